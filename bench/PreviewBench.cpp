@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace kilosynth {
 namespace {
@@ -16,7 +17,8 @@ void BM_PlaySampleLongest(benchmark::State& state) {
         state.SkipWithError(previewError().c_str());
         return;
     }
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = MaxLength;
     for (auto _ : state) {
         playSample(patch);

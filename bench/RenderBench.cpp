@@ -2,12 +2,14 @@
 #include "tests/support/PatchFixtures.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace kilosynth {
 namespace {
 
 void renderPatch(benchmark::State& state, void (*make)(Patch&)) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     make(patch);
     patch.render();
     for (auto _ : state) {

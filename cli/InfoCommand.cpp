@@ -4,6 +4,7 @@
 #include "storage/PatchFile.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
             reportError(input_, read.error);
             return ExitFileError;
         }
-        Patch patch;
+        const auto patchOwner = std::make_unique<Patch>();
+        Patch& patch = *patchOwner;
         if (const ReadResult applied = readPatch(patch, bytes); !applied) {
             reportError(input_, applied.error);
             return ExitFileError;

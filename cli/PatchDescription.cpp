@@ -112,17 +112,17 @@ void describeEffects(const Patch& patch, InfoNode& root) {
 // format never stores.
 InfoNode describeUnset(const Patch& patch) {
     InfoNode node = InfoNode::list();
-    if (patch.sequencer->enabled == 0) {
+    if (patch.sequencer.enabled == 0) {
         node.push(InfoNode::text("sequencer attack, decay and steps 1 to 16"));
     }
     node.push(InfoNode::text("sequencer steps 17 to 64 and stepCount"));
     for (std::size_t k = 0; k < EnvelopeCount; ++k) {
-        if (patch.envelopes[k]->enabled == 0) {
+        if (patch.envelopes[k].enabled == 0) {
             node.push(InfoNode::text("env" + std::to_string(k + 1)));
         }
     }
     for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        if (patch.oscillators[k]->enabled == 0) {
+        if (patch.oscillators[k].enabled == 0) {
             node.push(InfoNode::text("osc" + std::to_string(k + 1)));
         }
     }
@@ -189,14 +189,14 @@ InfoNode describePatchFile(const std::string& name, std::span<const std::uint8_t
     root.add("rateCode", InfoNode::integer(bytes[4]));
     root.add("rate", InfoNode::single(patch.rate));
     root.add("effects", InfoNode::integer(patch.effects));
-    root.add("sequencer", describeSequencer(*patch.sequencer));
+    root.add("sequencer", describeSequencer(patch.sequencer));
     InfoNode& envelopes = root.add("envelopes", InfoNode::object());
     for (std::size_t k = 0; k < EnvelopeCount; ++k) {
-        envelopes.add("env" + std::to_string(k + 1), describeEnvelope(*patch.envelopes[k]));
+        envelopes.add("env" + std::to_string(k + 1), describeEnvelope(patch.envelopes[k]));
     }
     InfoNode& oscillators = root.add("oscillators", InfoNode::object());
     for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        oscillators.add("osc" + std::to_string(k + 1), describeOscillator(*patch.oscillators[k]));
+        oscillators.add("osc" + std::to_string(k + 1), describeOscillator(patch.oscillators[k]));
     }
     root.add("master", describeMaster(patch));
     describeEffects(patch, root);

@@ -4,6 +4,7 @@
 #include "storage/FileIo.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -24,7 +25,8 @@ public:
     }
 
     int run() override {
-        Patch patch;
+        const auto patchOwner = std::make_unique<Patch>();
+        Patch& patch = *patchOwner;
         if (const FileResult loaded = loadPatchFile(input_, patch); !loaded.ok()) {
             reportError(input_, loaded.error);
             return ExitFileError;

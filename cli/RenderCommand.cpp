@@ -3,6 +3,7 @@
 #include "storage/FileIo.h"
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,7 +90,8 @@ private:
     // A fresh Patch for every input: defaults, zero-filled buffers, the file
     // applied, one render. The same file always gives the same samples.
     bool renderOne(const std::string& input, const fs::path& target) const {
-        Patch patch;
+        const auto patchOwner = std::make_unique<Patch>();
+        Patch& patch = *patchOwner;
         if (const FileResult loaded = loadPatchFile(input, patch); !loaded.ok()) {
             reportError(input, loaded.error);
             return false;

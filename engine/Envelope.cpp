@@ -7,7 +7,7 @@
 
 namespace kilosynth {
 
-Envelope::Envelope(Patch& owner) : Generator(owner), buffer(MaxSamples) {
+Envelope::Envelope(Patch& owner) : Generator(owner) {
     restoreDefaults();
 }
 
@@ -35,14 +35,14 @@ namespace {
 // sample count is reached, cutting or dropping segments that do not fit.
 class ContourWriter {
 public:
-    ContourWriter(std::vector<float>& out, int count) : buffer(out), n(count) {}
+    ContourWriter(float* out, int count) : buffer(out), n(count) {}
 
     bool full() const { return i >= n; }
 
     // Writes `samples` copies of a constant.
     void constant(int samples, float value) {
         for (int k = 0; k < samples && !full(); ++k) {
-            buffer[static_cast<std::size_t>(i++)] = value;
+            buffer[i++] = value;
         }
     }
 
@@ -50,13 +50,13 @@ public:
     // accumulator a double, and both matter for the exact samples.
     void ramp(int samples, float step, double& v) {
         for (int k = 0; k < samples && !full(); ++k) {
-            buffer[static_cast<std::size_t>(i++)] = static_cast<float>(v);
+            buffer[i++] = static_cast<float>(v);
             v = v + double{step};
         }
     }
 
 private:
-    std::vector<float>& buffer;
+    float* buffer;
     int n;
     int i = 0;
 };
@@ -84,7 +84,7 @@ void Envelope::render() {
         peak = 1.0 - double{base}; // keeps the top of the attack at or below 1
     }
 
-    ContourWriter out(buffer, n);
+    ContourWriter out(buffer.data(), n);
     out.constant(delayLength, base);
 
     double v = base;

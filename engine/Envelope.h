@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/Constants.h"
 #include "engine/Generator.h"
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 namespace kilosynth {
 
@@ -31,7 +32,7 @@ public:
     std::uint8_t amp;       // peak height above the resting value, in 255ths
     std::uint8_t basePoint; // the resting value, in 255ths
     // The last enabled render, MaxSamples long.
-    std::vector<float> buffer;
+    std::array<float, MaxSamples> buffer;
 };
 
 } // namespace kilosynth

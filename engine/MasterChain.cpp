@@ -98,13 +98,13 @@ void resonance(Patch& p, const ChainParameters& q, int n) {
 
 // Feedback delay: y[i] = x[i] + level * y[i - length]. The line starts from
 // silence at every render.
-void feedbackDelay(Patch& p, const ChainParameters& q, int n, std::vector<float>& line) {
+void feedbackDelay(Patch& p, const ChainParameters& q, int n, float* line) {
     float* mix = p.mix.data();
     const int length = q.delayLength;
-    std::fill_n(line.begin(), length, 0.0f);
+    std::fill_n(line, length, 0.0f);
     for (int i = 0; i < n; ++i) {
         const double x = mix[i];
-        float& slot = line[static_cast<std::size_t>(i % length)];
+        float& slot = line[i % length];
         const double d = slot; // read before it is overwritten
         slot = single((x + d) * double{q.delayLevel});
         mix[i] = single(d + x);
@@ -141,8 +141,6 @@ void outputVolume(Patch& p, const ChainParameters& q, int n) {
 
 } // namespace
 
-MasterChain::MasterChain() : delayLine(MaxDelayLength) {}
-
 void MasterChain::run(Patch& patch) {
     const int n = patch.sampleCount();
     const ChainParameters q(patch, n);
@@ -153,7 +151,7 @@ void MasterChain::run(Patch& patch) {
         resonance(patch, q, n);
     }
     if ((patch.effects & Patch::DelayOn) != 0) {
-        feedbackDelay(patch, q, n, delayLine);
+        feedbackDelay(patch, q, n, delayLine.data());
     }
     if ((patch.effects & Patch::FlangerOn) != 0) {
         flanger(patch, q, n);

@@ -1,6 +1,5 @@
 #include "engine/Oscillator.h"
 
-#include "engine/Noise.h"
 #include "engine/Patch.h"
 
 #include <algorithm>
@@ -8,7 +7,7 @@
 
 namespace kilosynth {
 
-Oscillator::Oscillator(Patch& owner) : Generator(owner), buffer(MaxSamples) {
+Oscillator::Oscillator(Patch& owner) : Generator(owner) {
     restoreDefaults();
 }
 
@@ -36,12 +35,13 @@ void Oscillator::render() {
     const float base = static_cast<float>(double(amplitude) * double{ByteScale});
     const bool sequenced = (flags & Sequenced) != 0;
     const WaveType type = waveType();
-    const Sequencer& seq = *patch.sequencer;
+    const Sequencer& seq = patch.sequencer;
+    Noise& noise = patch.noise;
     const double rate = patch.rate;
 
     // Every enabled render restarts the noise, so a Noise oscillator sounds the
     // same in every render and whatever the order of rendering.
-    Noise::reset();
+    noise.reset();
 
     // Counts samples into the current period, not radians.
     float phase = 0.0f;
@@ -74,7 +74,7 @@ void Oscillator::render() {
             v = s < 0.0f ? -double(amp) : double(amp);
             break;
         case WaveType::Noise: {
-            const double r = Noise::draw();
+            const double r = noise.draw();
             v = ((2.0 * r) * double{NoiseScale} - 1.0) * double(amp);
             break;
         }

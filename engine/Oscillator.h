@@ -3,8 +3,8 @@
 #include "engine/Constants.h"
 #include "engine/Generator.h"
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 namespace kilosynth {
 
@@ -45,7 +45,7 @@ public:
     std::uint8_t amplitude;
     ModSource amplitudeSource;
     // The last enabled render, MaxSamples long.
-    std::vector<float> buffer;
+    std::array<float, MaxSamples> buffer;
 };
 
 } // namespace kilosynth

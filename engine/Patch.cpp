@@ -3,46 +3,45 @@
 #include "engine/Conversion.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kilosynth {
 
-Patch::Patch() {
-    // The generators are created one envelope and one oscillator at a time,
-    // then the sequencer, then the two result buffers.
-    for (int k = 0; k < OscillatorCount; ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        envelopes[at] = std::make_unique<Envelope>(*this);
-        sources[static_cast<std::size_t>(FirstEnvelopeSource + k)] = envelopes[at].get();
-        oscillators[at] = std::make_unique<Oscillator>(*this);
-        sources[static_cast<std::size_t>(FirstOscillatorSource + k)] = oscillators[at].get();
-    }
-    sequencer = std::make_unique<Sequencer>(*this);
-    sources[SequencerSource] = sequencer.get();
-    mix.assign(MaxSamples, 0.0f);
-    sample.assign(MaxSamples, 0);
-    restoreDefaults();
+namespace {
+
+// An array of generators that all belong to `owner`; generators cannot be
+// copied, so each element is constructed in place.
+template <typename Kind, std::size_t... I>
+std::array<Kind, sizeof...(I)> generatorsOf(Patch& owner, std::index_sequence<I...>) {
+    return {{((void)I, Kind(owner))...}};
 }
 
-Patch::~Patch() {
+} // namespace
+
+Patch::Patch()
+    : oscillators(generatorsOf<Oscillator>(*this, std::make_index_sequence<OscillatorCount>())),
+      envelopes(generatorsOf<Envelope>(*this, std::make_index_sequence<EnvelopeCount>())),
+      sequencer(*this) {
     for (int k = 0; k < OscillatorCount; ++k) {
-        oscillators[static_cast<std::size_t>(k)].reset();
-        envelopes[static_cast<std::size_t>(k)].reset();
+        const auto at = static_cast<std::size_t>(k);
+        sources[static_cast<std::size_t>(FirstEnvelopeSource + k)] = &envelopes[at];
+        sources[static_cast<std::size_t>(FirstOscillatorSource + k)] = &oscillators[at];
     }
-    sequencer.reset();
-    mix = {};
-    sample = {};
+    sources[SequencerSource] = &sequencer;
+    restoreDefaults();
 }
 
 void Patch::restoreDefaults() {
     length = MaxLength;
     rate = 44100.0f;
     for (auto& envelope : envelopes) {
-        envelope->restoreDefaults();
+        envelope.restoreDefaults();
     }
     for (auto& oscillator : oscillators) {
-        oscillator->restoreDefaults();
+        oscillator.restoreDefaults();
     }
-    sequencer->restoreDefaults();
+    sequencer.restoreDefaults();
+    noise.reset();
     std::fill(mix.begin(), mix.end(), 0.0f);
     std::fill(sample.begin(), sample.end(), std::int16_t{0});
 
@@ -80,16 +79,16 @@ void Patch::render() {
     // current for everyone; a modulator oscillator is rendered before the
     // sequencer and again with the rest, so the others see it current.
     for (auto& envelope : envelopes) {
-        envelope->render();
+        envelope.render();
     }
     for (auto& oscillator : oscillators) {
-        if (oscillator->isModulator()) {
-            oscillator->render();
+        if (oscillator.isModulator()) {
+            oscillator.render();
         }
     }
-    sequencer->render();
+    sequencer.render();
     for (auto& oscillator : oscillators) {
-        oscillator->render();
+        oscillator.render();
     }
 
     mixOscillators(n);
@@ -103,8 +102,8 @@ void Patch::mixOscillators(int n) {
         double sum = 0.0;
         for (const auto& oscillator : oscillators) {
             // Modulator oscillators only modulate; they are never heard.
-            if (!oscillator->isModulator() && oscillator->enabled != 0) {
-                sum += oscillator->buffer[at];
+            if (!oscillator.isModulator() && oscillator.enabled != 0) {
+                sum += oscillator.buffer[at];
             }
         }
         mix[at] = static_cast<float>(clampUnit(sum));

@@ -3,13 +3,12 @@
 #include "engine/Constants.h"
 #include "engine/Envelope.h"
 #include "engine/MasterChain.h"
+#include "engine/Noise.h"
 #include "engine/Oscillator.h"
 #include "engine/Sequencer.h"
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace kilosynth {
 
@@ -17,6 +16,10 @@ namespace kilosynth {
 // sequencer, the master effect settings and the two result buffers. Bindings
 // and the file reader write straight into its fields; `render` turns it into
 // a sample.
+//
+// Everything is held by value: a Patch never touches the heap, so a caller
+// may place one in static storage. It is about 3 MB (sizeof(Patch)), too big
+// for a thread's stack: allocate it once, statically or with new.
 class Patch {
 public:
     // Bits of `effects`.
@@ -25,7 +28,6 @@ public:
     static constexpr std::uint8_t FlangerOn = 4;
 
     Patch();
-    ~Patch();
     Patch(const Patch&) = delete;
     Patch& operator=(const Patch&) = delete;
 
@@ -50,13 +52,16 @@ public:
     // Defaults are set by restoreDefaults(); see Patch.cpp.
     std::uint8_t length; // in Blocks, 0..38; 38 by default
     float rate;          // samples per second; 44100 by default
-    std::array<std::unique_ptr<Oscillator>, OscillatorCount> oscillators;
-    std::array<std::unique_ptr<Envelope>, EnvelopeCount> envelopes;
-    std::unique_ptr<Sequencer> sequencer;
-    // Entries 0..7 env1..env8, 8..15 osc1..osc8, 16 the sequencer; not owned.
+    std::array<Oscillator, OscillatorCount> oscillators;
+    std::array<Envelope, EnvelopeCount> envelopes;
+    Sequencer sequencer;
+    // Entries 0..7 env1..env8, 8..15 osc1..osc8, 16 the sequencer; point into
+    // this Patch.
     std::array<Generator*, SourceCount> sources{};
-    std::vector<float> mix;           // the MixBuffer, MaxSamples floats
-    std::vector<std::int16_t> sample; // the SampleBuffer, MaxSamples values
+    std::array<float, MaxSamples> mix;           // the MixBuffer
+    std::array<std::int16_t, MaxSamples> sample; // the SampleBuffer
+    // The Oscillators' shared noise generator.
+    Noise noise;
 
     std::uint8_t volume; // gain volume / 127
     ModSource volumeSource;

@@ -19,8 +19,7 @@ double noteHz(std::uint8_t note) {
 
 } // namespace
 
-Sequencer::Sequencer(Patch& owner)
-    : Generator(owner), frequencyCurve(MaxSamples), amplitudeCurve(MaxSamples) {
+Sequencer::Sequencer(Patch& owner) : Generator(owner) {
     restoreDefaults();
 }
 

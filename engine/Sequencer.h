@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/Constants.h"
 #include "engine/Generator.h"
 #include "engine/SequencerStep.h"
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace kilosynth {
 
@@ -34,8 +34,8 @@ public:
     std::array<SequencerStep, MaxSteps> steps;
     std::uint8_t attack; // note-envelope rise, hundredths of a step
     std::uint8_t decay;  // fall by the end of a step, hundredths of full amplitude
-    std::vector<float> frequencyCurve;
-    std::vector<float> amplitudeCurve;
+    std::array<float, MaxSamples> frequencyCurve;
+    std::array<float, MaxSamples> amplitudeCurve;
 };
 
 } // namespace kilosynth

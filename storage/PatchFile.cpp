@@ -79,16 +79,16 @@ struct Sections {
 Sections sectionsOf(const Patch& patch) {
     Sections sections;
     for (std::size_t k = 0; k < EnvelopeCount; ++k) {
-        if (patch.envelopes[k]->enabled != 0) {
+        if (patch.envelopes[k].enabled != 0) {
             sections.enableMask |= envelopeBit(k);
         }
     }
     for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        if (patch.oscillators[k]->enabled != 0) {
+        if (patch.oscillators[k].enabled != 0) {
             sections.enableMask |= oscillatorBit(k);
         }
     }
-    sections.sequencerOn = patch.sequencer->enabled != 0;
+    sections.sequencerOn = patch.sequencer.enabled != 0;
     sections.effects = patch.effects;
     return sections;
 }
@@ -175,7 +175,7 @@ std::vector<std::uint8_t> encodePatch(const Patch& patch) {
     le::appendU8(out, patch.effects);
 
     if (sections.sequencerOn) {
-        const Sequencer& sequencer = *patch.sequencer;
+        const Sequencer& sequencer = patch.sequencer;
         le::appendU8(out, sequencer.attack);
         le::appendU8(out, sequencer.decay);
         for (std::size_t i = 0; i < StoredSteps; ++i) {
@@ -184,23 +184,23 @@ std::vector<std::uint8_t> encodePatch(const Patch& patch) {
         }
     }
     for (const auto& envelope : patch.envelopes) {
-        if (envelope->enabled == 0) {
+        if (envelope.enabled == 0) {
             continue;
         }
         for (const std::uint8_t value :
-             {envelope->delay, envelope->attack, envelope->hold, envelope->decay, envelope->sustain,
-              envelope->level, envelope->release, envelope->amp, envelope->basePoint}) {
+             {envelope.delay, envelope.attack, envelope.hold, envelope.decay, envelope.sustain,
+              envelope.level, envelope.release, envelope.amp, envelope.basePoint}) {
             le::appendU8(out, value);
         }
     }
     for (const auto& oscillator : patch.oscillators) {
-        if (oscillator->enabled == 0) {
+        if (oscillator.enabled == 0) {
             continue;
         }
-        le::appendU8(out, oscillator->flags);
-        le::appendF32(out, oscillator->frequency);
-        le::appendU8(out, oscillator->amplitude);
-        le::appendU8(out, sourcePair(oscillator->frequencySource, oscillator->amplitudeSource));
+        le::appendU8(out, oscillator.flags);
+        le::appendF32(out, oscillator.frequency);
+        le::appendU8(out, oscillator.amplitude);
+        le::appendU8(out, sourcePair(oscillator.frequencySource, oscillator.amplitudeSource));
     }
 
     // Byte +0: wrap (high nibble) and cutoff; byte +1: volume and limit.
@@ -253,7 +253,7 @@ std::vector<std::string> unstorableFields(const Patch& patch) {
         fields.push_back("sample rate " + formatNumber(patch.rate) + " Hz (stored as 44100 Hz)");
     }
     for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        const Oscillator& oscillator = *patch.oscillators[k];
+        const Oscillator& oscillator = patch.oscillators[k];
         if (oscillator.enabled == 0) {
             continue; // an oscillator that is off is not stored at all
         }
@@ -304,18 +304,18 @@ ReadResult readPatch(Patch& patch, std::span<const std::uint8_t> data) {
     ByteCursor in(data, 1);
     const std::uint16_t enableMask = in.word();
     for (std::size_t k = 0; k < EnvelopeCount; ++k) {
-        patch.envelopes[k]->setEnabled((enableMask & envelopeBit(k)) != 0 ? 1 : 0);
+        patch.envelopes[k].setEnabled((enableMask & envelopeBit(k)) != 0 ? 1 : 0);
     }
     for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        patch.oscillators[k]->setEnabled((enableMask & oscillatorBit(k)) != 0 ? 1 : 0);
+        patch.oscillators[k].setEnabled((enableMask & oscillatorBit(k)) != 0 ? 1 : 0);
     }
     patch.length = static_cast<std::uint8_t>(in.byte() & LengthMask);
-    patch.sequencer->setEnabled(sections.sequencerOn ? 1 : 0);
+    patch.sequencer.setEnabled(sections.sequencerOn ? 1 : 0);
     patch.rate = static_cast<float>(LowestRate * (1 << in.byte()));
     patch.effects = in.byte();
 
     if (sections.sequencerOn) {
-        Sequencer& sequencer = *patch.sequencer;
+        Sequencer& sequencer = patch.sequencer;
         sequencer.attack = in.byte();
         sequencer.decay = in.byte();
         // Steps 17 to 64 and the step count are not in the file.
@@ -324,26 +324,26 @@ ReadResult readPatch(Patch& patch, std::span<const std::uint8_t> data) {
             sequencer.steps[i].flags = in.byte();
         }
     }
-    for (const auto& envelope : patch.envelopes) {
-        if (envelope->enabled == 0) {
+    for (auto& envelope : patch.envelopes) {
+        if (envelope.enabled == 0) {
             continue;
         }
-        for (std::uint8_t* field : {&envelope->delay, &envelope->attack, &envelope->hold,
-                                    &envelope->decay, &envelope->sustain, &envelope->level,
-                                    &envelope->release, &envelope->amp, &envelope->basePoint}) {
+        for (std::uint8_t* field :
+             {&envelope.delay, &envelope.attack, &envelope.hold, &envelope.decay, &envelope.sustain,
+              &envelope.level, &envelope.release, &envelope.amp, &envelope.basePoint}) {
             *field = in.byte();
         }
     }
-    for (const auto& oscillator : patch.oscillators) {
-        if (oscillator->enabled == 0) {
+    for (auto& oscillator : patch.oscillators) {
+        if (oscillator.enabled == 0) {
             continue;
         }
-        oscillator->flags = in.byte();
-        oscillator->frequency = in.single();
-        oscillator->amplitude = in.byte();
+        oscillator.flags = in.byte();
+        oscillator.frequency = in.single();
+        oscillator.amplitude = in.byte();
         const std::uint8_t sources = in.byte();
-        oscillator->frequencySource = sourceFromCode(sources >> 4);
-        oscillator->amplitudeSource = sourceFromCode(sources & 0x0Fu);
+        oscillator.frequencySource = sourceFromCode(sources >> 4);
+        oscillator.amplitudeSource = sourceFromCode(sources & 0x0Fu);
     }
 
     const std::uint16_t masterSources = in.word();

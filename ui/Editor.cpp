@@ -7,8 +7,8 @@ namespace kilosynth {
 
 Editor::Editor(PreviewPlayer& player, DialogService& dialogs)
     : previewPlayer(player), dialogService(dialogs) {
-    patch.oscillators[0]->enabled = 1;
-    patch.envelopes[0]->enabled = 1;
+    patch.oscillators[0].enabled = 1;
+    patch.envelopes[0].enabled = 1;
     render();
     savedBytes = encodePatch(patch);
     window = std::make_unique<MainWindow>(*this);

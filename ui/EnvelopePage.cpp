@@ -124,7 +124,7 @@ void EnvelopePage::onScroll(const Control* source, ScrollRequest request,
 }
 
 Envelope& EnvelopePage::envelope(int index) const {
-    return *editor.patch.envelopes[static_cast<std::size_t>(index)];
+    return editor.patch.envelopes[static_cast<std::size_t>(index)];
 }
 
 } // namespace kilosynth

@@ -178,7 +178,7 @@ void MainWindow::createBindings() {
     const auto text = [this](int id) -> TextControl& {
         return *new LineEditAdapter(controls.get<QLineEdit>(id));
     };
-    Oscillator& osc1 = *editor.patch.oscillators[0];
+    Oscillator& osc1 = editor.patch.oscillators[0];
     frequency = std::make_unique<ScrollBinding>(
         osc1.frequency, MaximumFrequency, text(Ids::FrequencyText), scrollBar(Ids::FrequencyBar));
     amplitude = std::make_unique<ScrollBinding>(osc1.amplitude, 255.0f, text(Ids::AmplitudeText),
@@ -507,8 +507,8 @@ void MainWindow::playSample() {
 void MainWindow::newPatch() {
     Patch& patch = editor.patch;
     patch.restoreDefaults();
-    patch.oscillators[0]->enabled = 1;
-    patch.envelopes[0]->enabled = 1;
+    patch.oscillators[0].enabled = 1;
+    patch.envelopes[0].enabled = 1;
     refreshFromPatch();
     editor.markSaved();
 }
@@ -535,7 +535,7 @@ void MainWindow::showAbout() {
 }
 
 Oscillator& MainWindow::oscillator() const {
-    return *editor.patch.oscillators[static_cast<std::size_t>(selectedOscillator)];
+    return editor.patch.oscillators[static_cast<std::size_t>(selectedOscillator)];
 }
 
 } // namespace kilosynth

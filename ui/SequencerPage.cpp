@@ -163,7 +163,7 @@ void SequencerPage::onScroll(const Control* source, ScrollRequest request,
 }
 
 Sequencer& SequencerPage::sequencer() const {
-    return *editor.patch.sequencer;
+    return editor.patch.sequencer;
 }
 
 } // namespace kilosynth

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -32,8 +33,9 @@ int main(int argc, char** argv) {
 
     kilosynth::SdlPreviewPlayer player;
     kilosynth::QtDialogService dialogs;
-    kilosynth::Editor editor(player, dialogs);
-    kilosynth::MainWindow& window = editor.mainWindow();
+    // The Editor holds the Patch, a few megabytes: allocated once, not on the stack.
+    const auto editor = std::make_unique<kilosynth::Editor>(player, dialogs);
+    kilosynth::MainWindow& window = editor->mainWindow();
     window.show();
 
     if (commandLine.closeAfterMilliseconds >= 0) {

@@ -3,6 +3,7 @@
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kilosynth {
 namespace {
@@ -10,7 +11,8 @@ namespace {
 TEST(PreviewAllocation, PlayingAfterEveryEditAllocatesNothing) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(initPreview()) << previewError();
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     const long before = test::allocations();
     for (const std::uint8_t length : {std::uint8_t{MaxLength}, std::uint8_t{1}, std::uint8_t{0}}) {
         patch.length = length;

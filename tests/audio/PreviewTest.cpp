@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <thread>
@@ -221,7 +222,8 @@ TEST(PreviewOnDummy, PlaysToTheEndAndReportsProgress) {
     EXPECT_EQ(previewError(), "");
     EXPECT_TRUE(initPreview()); // a second call keeps the open device
 
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = 2;
     playSample(patch);
     const PreviewProgress started = previewProgress();
@@ -260,7 +262,8 @@ TEST(PreviewWithoutDevice, InitFailsWithAReasonAndPlayingDoesNothing) {
     EXPECT_FALSE(previewReady());
     EXPECT_NE(previewError(), "");
 
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     playSample(patch);
     stopPreview();
     EXPECT_TRUE(sameProgress(previewProgress(), PreviewProgress{}));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kilosynth {
 namespace {
@@ -28,7 +29,8 @@ ProcessResult cli(const std::vector<std::string>& arguments) {
 
 // The WAV the library makes of an example: the CLI must write exactly this.
 Bytes renderedWav(const std::string& name, bool floatFormat = false) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     EXPECT_TRUE(loadPatchFile(example(name), patch).ok());
     patch.render();
     return floatFormat ? encodeFloatWav(patch) : encodeWav(patch);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace kilosynth {
@@ -13,7 +14,7 @@ class EnvelopeRender : public ::testing::Test {
 protected:
     Envelope& envelope(std::uint8_t length) {
         patch.length = length;
-        Envelope& env = *patch.envelopes[0];
+        Envelope& env = patch.envelopes[0];
         env.enabled = 1;
         return env;
     }
@@ -137,9 +138,10 @@ TEST_F(EnvelopeRender, SustainBelowTheBaseDipsAndReturns) {
 
 TEST(EnvelopeOff, DisabledOrEmptyRenderWritesNothing) {
     for (std::uint8_t length : {std::uint8_t{0}, std::uint8_t{1}}) {
-        Patch patch;
+        const auto patchOwner = std::make_unique<Patch>();
+        Patch& patch = *patchOwner;
         patch.length = length;
-        Envelope& env = *patch.envelopes[2];
+        Envelope& env = patch.envelopes[2];
         env.enabled = length == 0 ? 1 : 0; // length 0 on, or off at length 1
         std::fill(env.buffer.begin(), env.buffer.end(), 0.25f);
         env.render();

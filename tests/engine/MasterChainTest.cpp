@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace kilosynth {
@@ -28,7 +29,8 @@ struct ChainCase {
 };
 
 std::vector<float> runChain(const ChainCase& c, std::uint8_t length = 4) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = length;
     c.setup(patch);
     std::fill(patch.mix.begin(), patch.mix.end(), 0.0f);
@@ -37,7 +39,7 @@ std::vector<float> runChain(const ChainCase& c, std::uint8_t length = 4) {
     }
     MasterChain chain;
     chain.run(patch);
-    return patch.mix;
+    return {patch.mix.begin(), patch.mix.end()};
 }
 
 class ChainExamples : public ::testing::TestWithParam<ChainCase> {};
@@ -146,7 +148,8 @@ TEST(MasterChain, RunsNothingButTheFirstSampleAtLengthZero) {
 }
 
 TEST(MasterChain, StartsFromSilenceAtEveryRun) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.effects = Patch::ResonanceOn | Patch::DelayOn | Patch::FlangerOn;
     patch.flangerDelay = 30;
     patch.flangerRate = 40;
@@ -155,16 +158,17 @@ TEST(MasterChain, StartsFromSilenceAtEveryRun) {
         input[i] = static_cast<float>(std::sin(double(i) * 0.01) * 0.8);
     }
     MasterChain chain;
-    patch.mix = input;
+    std::copy(input.begin(), input.end(), patch.mix.begin());
     chain.run(patch);
-    const std::vector<float> first = patch.mix;
-    patch.mix = input;
+    const std::vector<float> first(patch.mix.begin(), patch.mix.end());
+    std::copy(input.begin(), input.end(), patch.mix.begin());
     chain.run(patch);
-    EXPECT_EQ(patch.mix, first);
+    EXPECT_EQ(std::vector<float>(patch.mix.begin(), patch.mix.end()), first);
 }
 
 TEST(MasterChain, OutputStaysWithinUnitRangeForExtremeSettings) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.effects = 7;
     patch.limit = 255;
     patch.wrap = 255;

@@ -4,12 +4,14 @@
 #include "tests/support/PatchFixtures.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kilosynth {
 namespace {
 
 TEST(RenderAllocation, HeavyRenderAllocatesNothing) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     test::makeHeavyPatch(patch);
     const long before = test::allocations();
     patch.render();

@@ -25,18 +25,20 @@ protected:
     }
 
     Patch patch;
-    Oscillator& osc = *patch.oscillators[0];
+    Oscillator& osc = patch.oscillators[0];
 };
 
 TEST(NoiseGenerator, FirstDrawsAfterAReset) {
-    Noise::reset();
+    Noise noise;
+    noise.draw();
+    noise.reset();
     for (std::uint32_t expected : {38u, 7719u, 21238u, 2437u, 8855u, 11797u, 8365u, 32285u}) {
-        EXPECT_EQ(Noise::draw(), expected);
+        EXPECT_EQ(noise.draw(), expected);
     }
 }
 
 TEST_F(OscillatorRender, NoiseSamplesAreTheSameInEveryRenderAndOscillator) {
-    Oscillator& other = *patch.oscillators[5];
+    Oscillator& other = patch.oscillators[5];
     for (Oscillator* o : {&osc, &other}) {
         o->enabled = 1;
         o->flags = typeFlags(WaveType::Noise);
@@ -148,25 +150,25 @@ TEST_F(OscillatorRender, DisabledWritesNothingAndLeavesTheNoiseAlone) {
     osc.enabled = 0;
     osc.flags = typeFlags(WaveType::Noise);
     std::fill(osc.buffer.begin(), osc.buffer.end(), 0.5f);
-    Noise::reset();
-    Noise::draw();
-    const std::uint32_t state = Noise::current();
+    patch.noise.reset();
+    patch.noise.draw();
+    const std::uint32_t state = patch.noise.current();
     osc.render();
-    EXPECT_EQ(Noise::current(), state);
+    EXPECT_EQ(patch.noise.current(), state);
     EXPECT_EQ(std::count(osc.buffer.begin(), osc.buffer.end(), 0.5f), MaxSamples);
 }
 
 TEST_F(OscillatorRender, LengthZeroWritesNothingButResetsTheNoise) {
     patch.length = 0;
     std::fill(osc.buffer.begin(), osc.buffer.end(), 0.5f);
-    Noise::draw();
+    patch.noise.draw();
     osc.render();
-    EXPECT_EQ(Noise::current(), 0u);
+    EXPECT_EQ(patch.noise.current(), 0u);
     EXPECT_EQ(std::count(osc.buffer.begin(), osc.buffer.end(), 0.5f), MaxSamples);
 }
 
 TEST_F(OscillatorRender, SequencedPlaysTheCurvesOfTheSequencer) {
-    Sequencer& seq = *patch.sequencer;
+    Sequencer& seq = patch.sequencer;
     seq.enabled = 1;
     seq.steps[0].note = 69;
     seq.steps[1].note = 0; // a rest

@@ -2,6 +2,7 @@
 #include "tests/support/PatchFixtures.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace kilosynth {
@@ -34,8 +35,8 @@ protected:
     }
 
     Patch patch;
-    Oscillator& probe = *patch.oscillators[0];
-    Oscillator& osc2 = *patch.oscillators[1];
+    Oscillator& probe = patch.oscillators[0];
+    Oscillator& osc2 = patch.oscillators[1];
 };
 
 TEST_F(RenderOrder, LaterOscillatorIsSeenFromThePreviousRender) {
@@ -63,7 +64,7 @@ TEST_F(RenderOrder, ModulatorOscillatorIsSeenCurrent) {
 }
 
 TEST_F(RenderOrder, EnvelopesAreSeenCurrentAndKeepTheirCurveWhenSwitchedOff) {
-    Envelope& env1 = *patch.envelopes[0];
+    Envelope& env1 = patch.envelopes[0];
     probe.amplitudeSource = 0;
     env1.enabled = 1;
     env1.attack = 20;
@@ -91,7 +92,7 @@ TEST_F(RenderOrder, ModulatorPassSeesTheSequencerOfThePreviousRender) {
         static_cast<std::uint8_t>(WaveType::Square) | Oscillator::Modulator | Oscillator::Sequenced;
     osc2.frequency = 0.0f;
     osc2.amplitude = 255;
-    Sequencer& seq = *patch.sequencer;
+    Sequencer& seq = patch.sequencer;
     seq.enabled = 1;
     for (auto& step : seq.steps) {
         step.note = 60;
@@ -109,8 +110,10 @@ TEST_F(RenderOrder, ModulatorPassSeesTheSequencerOfThePreviousRender) {
 }
 
 TEST(Determinism, SamePatchFromTheSameStateGivesTheSameSamples) {
-    Patch a;
-    Patch b;
+    const auto aOwner = std::make_unique<Patch>();
+    Patch& a = *aOwner;
+    const auto bOwner = std::make_unique<Patch>();
+    Patch& b = *bOwner;
     test::makeHeavyPatch(a);
     test::makeHeavyPatch(b);
     for (int pass = 0; pass < 2; ++pass) {
@@ -122,13 +125,14 @@ TEST(Determinism, SamePatchFromTheSameStateGivesTheSameSamples) {
 }
 
 TEST(Determinism, RenderingAgainWithoutReadAheadChangesNothing) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     test::makeStartupPatch(patch);
-    patch.oscillators[1]->enabled = 1;
-    patch.oscillators[1]->amplitudeSource = 8; // osc1, rendered before osc2
-    patch.oscillators[1]->flags = static_cast<std::uint8_t>(Oscillator::WaveType::Noise);
+    patch.oscillators[1].enabled = 1;
+    patch.oscillators[1].amplitudeSource = 8; // osc1, rendered before osc2
+    patch.oscillators[1].flags = static_cast<std::uint8_t>(Oscillator::WaveType::Noise);
     patch.render();
-    const std::vector<std::int16_t> first = patch.sample;
+    const auto first = patch.sample;
     patch.render();
     EXPECT_EQ(patch.sample, first);
 }

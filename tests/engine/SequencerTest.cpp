@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kilosynth {
 namespace {
@@ -20,7 +21,7 @@ protected:
     static std::size_t at(int step, int k) { return static_cast<std::size_t>(step * 64 + k); }
 
     Patch patch;
-    Sequencer& seq = *patch.sequencer;
+    Sequencer& seq = patch.sequencer;
 };
 
 TEST(NoteFrequency, KnownNotesAndTheNearestFloatForEveryNote) {
@@ -121,9 +122,10 @@ TEST_F(SequencerRender, NoteEnvelopeExtremes) {
 
 TEST(SequencerOff, DisabledOrEmptyWritesNothing) {
     for (std::uint8_t length : {std::uint8_t{0}, std::uint8_t{4}}) {
-        Patch patch;
+        const auto patchOwner = std::make_unique<Patch>();
+        Patch& patch = *patchOwner;
         patch.length = length;
-        Sequencer& seq = *patch.sequencer;
+        Sequencer& seq = patch.sequencer;
         seq.enabled = length == 0 ? 1 : 0;
         seq.steps[0].note = 69;
         std::fill(seq.frequencyCurve.begin(), seq.frequencyCurve.end(), 3.0f);
@@ -137,11 +139,12 @@ TEST(SequencerOff, DisabledOrEmptyWritesNothing) {
 }
 
 TEST(SequencerSource, OffersItsFrequencyCurveToModulation) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = 1;
-    patch.sequencer->enabled = 1;
-    patch.sequencer->steps[0].note = 69;
-    patch.sequencer->render();
+    patch.sequencer.enabled = 1;
+    patch.sequencer.steps[0].note = 69;
+    patch.sequencer.render();
     EXPECT_EQ(patch.modulate(0.5f, 16, 10), 220.0);
 }
 

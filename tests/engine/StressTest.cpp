@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 namespace kilosynth {
@@ -21,22 +22,21 @@ public:
         const float rates[] = {5512.5f, 11025.0f, 22050.0f, 44100.0f};
         p.rate = rates[pick(0, 3)];
         for (auto& osc : p.oscillators) {
-            osc->enabled = byte();
-            osc->flags = byte();
-            osc->frequency = pick(0, 3) == 0 ? anyFloat() : static_cast<float>(pick(0, 22050));
-            osc->frequencySource = source();
-            osc->amplitude = byte();
-            osc->amplitudeSource = source();
+            osc.enabled = byte();
+            osc.flags = byte();
+            osc.frequency = pick(0, 3) == 0 ? anyFloat() : static_cast<float>(pick(0, 22050));
+            osc.frequencySource = source();
+            osc.amplitude = byte();
+            osc.amplitudeSource = source();
         }
         for (auto& env : p.envelopes) {
-            env->enabled = byte();
-            for (std::uint8_t* f :
-                 {&env->delay, &env->attack, &env->hold, &env->decay, &env->sustain, &env->level,
-                  &env->release, &env->amp, &env->basePoint}) {
+            env.enabled = byte();
+            for (std::uint8_t* f : {&env.delay, &env.attack, &env.hold, &env.decay, &env.sustain,
+                                    &env.level, &env.release, &env.amp, &env.basePoint}) {
                 *f = byte();
             }
         }
-        Sequencer& seq = *p.sequencer;
+        Sequencer& seq = p.sequencer;
         seq.enabled = byte();
         seq.attack = byte();
         seq.decay = byte();
@@ -66,7 +66,8 @@ private:
 
 TEST(Stress, RandomPatchesRenderWithinRange) {
     RandomPatch random(20261211);
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     for (int round = 0; round < 60; ++round) {
         random.fill(patch);
         for (int pass = 0; pass < 2; ++pass) {

@@ -6,6 +6,7 @@
 #include "tests/support/Sha256.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 namespace kilosynth {
@@ -51,7 +52,8 @@ TEST_P(Example, SavesBackByteForByte) {
     const auto& c = GetParam();
     const auto bytes = test::readBytes(examplePath(c));
     ASSERT_EQ(bytes.size(), c.fileSize);
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     loadExample(c, patch);
     EXPECT_EQ(encodePatch(patch), bytes);
     EXPECT_TRUE(unstorableFields(patch).empty());
@@ -59,7 +61,8 @@ TEST_P(Example, SavesBackByteForByte) {
 
 TEST_P(Example, RendersThePinnedWav) {
     const auto& c = GetParam();
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     loadExample(c, patch);
     patch.render();
     const auto wav = encodeWav(patch);
@@ -75,10 +78,11 @@ TEST_P(Example, RendersThePinnedWav) {
 // The editor renders again after every edit; an example must sound the same
 // on every render, not only on the first one after loading.
 TEST_P(Example, RendersTheSameSamplesEveryTime) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     loadExample(GetParam(), patch);
     patch.render();
-    const std::vector<std::int16_t> first = patch.sample;
+    const auto first = patch.sample;
     patch.render();
     EXPECT_EQ(patch.sample, first);
 }

@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kilosynth {
 namespace {
@@ -16,7 +17,8 @@ using test::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes fullFile() {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     test::fillEveryField(patch);
     return encodePatch(patch);
 }
@@ -36,9 +38,10 @@ TEST_P(LoadFailure, LeavesThePatchAsItWas) {
     const auto& c = GetParam();
     const TempDir dir;
     const auto path = c.prepare(dir.path());
-    Patch patch;
-    patch.oscillators[0]->enabled = 1;
-    patch.oscillators[0]->frequency = 123.0f;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
+    patch.oscillators[0].enabled = 1;
+    patch.oscillators[0].frequency = 123.0f;
     patch.length = 3;
     const auto before = patchState(patch);
 
@@ -98,10 +101,12 @@ TEST(LoadPatchFile, AcceptsAFileOfExactly64KiB) {
     Bytes bytes = fullFile();
     bytes.resize(MaxPatchFileBytes, 0xEE);
     test::writeBytes(dir / "big.trq", bytes);
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     const FileResult result = loadPatchFile(dir / "big.trq", patch);
     ASSERT_TRUE(result.ok()) << result.error;
-    Patch expected;
+    const auto expectedOwner = std::make_unique<Patch>();
+    Patch& expected = *expectedOwner;
     test::fillEveryField(expected);
     EXPECT_EQ(patchState(patch), patchState(expected));
 }
@@ -110,7 +115,8 @@ TEST(SavePatchFile, SavesWhatLoadsBackAndReplacesAnOldFile) {
     const TempDir dir;
     const auto path = dir / "patch.trq";
     test::writeBytes(path, Bytes(1000, 0x55));
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     test::fillEveryField(patch);
 
     const FileResult saved = savePatchFile(path, patch);
@@ -118,7 +124,8 @@ TEST(SavePatchFile, SavesWhatLoadsBackAndReplacesAnOldFile) {
     EXPECT_EQ(test::readBytes(path), encodePatch(patch));
     EXPECT_EQ(test::folderListing(dir.path()), std::vector<std::string>{"patch.trq"});
 
-    Patch loaded;
+    const auto loadedOwner = std::make_unique<Patch>();
+    Patch& loaded = *loadedOwner;
     const FileResult result = loadPatchFile(path, loaded);
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(patchState(loaded), patchState(patch));
@@ -126,7 +133,8 @@ TEST(SavePatchFile, SavesWhatLoadsBackAndReplacesAnOldFile) {
 
 TEST(SavePatchFile, IntoAMissingFolderFailsAndLeavesNothing) {
     const TempDir dir;
-    const Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    const Patch& patch = *patchOwner;
     const FileResult result = savePatchFile(dir / "no" / "patch.trq", patch);
     EXPECT_EQ(result.status, FileResult::Status::WriteFailed);
     EXPECT_FALSE(result.error.empty());

@@ -3,6 +3,7 @@
 #include "tests/support/PatchState.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kilosynth {
 namespace {
@@ -15,11 +16,11 @@ using test::patchState;
 void prepareTarget(Patch& patch) {
     patch.length = 7;
     patch.rate = 11025.0f;
-    patch.oscillators[2]->enabled = 1;
-    patch.oscillators[2]->frequency = 321.0f;
-    patch.envelopes[5]->enabled = 1;
-    patch.envelopes[5]->attack = 99;
-    patch.sequencer->steps[3] = {61, 2};
+    patch.oscillators[2].enabled = 1;
+    patch.oscillators[2].frequency = 321.0f;
+    patch.envelopes[5].enabled = 1;
+    patch.envelopes[5].attack = 99;
+    patch.sequencer.steps[3] = {61, 2};
     patch.effects = Patch::DelayOn;
     patch.delayTime = 3;
     patch.volume = 50;
@@ -27,13 +28,15 @@ void prepareTarget(Patch& patch) {
 }
 
 Bytes fullFile() {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     test::fillEveryField(patch);
     return encodePatch(patch);
 }
 
 void expectRefused(const Bytes& bytes, const std::string& message) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     prepareTarget(patch);
     const auto before = patchState(patch);
     const ReadResult result = readPatch(patch, bytes);
@@ -105,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PatchFileRefusal, LimitsThemselvesAreAccepted) {
     Bytes bytes = {0x26, 0x00, 0x00, 38, 0, 0x00, 0x00, 0x00, 0x7F, 0, 0, 0};
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     ASSERT_TRUE(readPatch(patch, bytes));
     EXPECT_EQ(patch.length, 38);
     bytes[3] = 0;

@@ -4,6 +4,7 @@
 #include "tests/support/PatchState.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 
 namespace kilosynth {
@@ -26,14 +27,16 @@ Bytes hex(const std::string& text) {
 const Bytes DefaultFile = hex("26 00 00 26 03 00 00 00 7f 00 00 00");
 
 TEST(PatchFileWrite, DefaultPatchIsTwelveBytes) {
-    const Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    const Patch& patch = *patchOwner;
     EXPECT_EQ(encodePatch(patch), DefaultFile);
     EXPECT_EQ(patchFileSize(patch), 12u);
     EXPECT_TRUE(unstorableFields(patch).empty());
 }
 
 TEST(PatchFileWrite, WritePatchAppendsTheEncodedBytesToTheStream) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     test::fillEveryField(patch);
     std::ostringstream out;
     out << "ab";
@@ -56,23 +59,25 @@ class EnableMask : public ::testing::TestWithParam<EnableMaskCase> {};
 
 TEST_P(EnableMask, SetsOscillatorsInByteOneAndEnvelopesInByteTwo) {
     const auto& c = GetParam();
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     for (const int k : c.envelopes) {
-        patch.envelopes[static_cast<std::size_t>(k - 1)]->enabled = 1;
+        patch.envelopes[static_cast<std::size_t>(k - 1)].enabled = 1;
     }
     for (const int k : c.oscillators) {
-        patch.oscillators[static_cast<std::size_t>(k - 1)]->enabled = 1;
+        patch.oscillators[static_cast<std::size_t>(k - 1)].enabled = 1;
     }
     const Bytes bytes = encodePatch(patch);
     EXPECT_EQ(bytes[1], c.byte1);
     EXPECT_EQ(bytes[2], c.byte2);
     EXPECT_EQ(bytes.size(), 12 + 9 * c.envelopes.size() + 7 * c.oscillators.size());
 
-    Patch loaded;
+    const auto loadedOwner = std::make_unique<Patch>();
+    Patch& loaded = *loadedOwner;
     ASSERT_TRUE(readPatch(loaded, bytes));
     for (std::size_t k = 0; k < 8; ++k) {
-        EXPECT_EQ(loaded.envelopes[k]->enabled, patch.envelopes[k]->enabled) << "env" << k + 1;
-        EXPECT_EQ(loaded.oscillators[k]->enabled, patch.oscillators[k]->enabled) << "osc" << k + 1;
+        EXPECT_EQ(loaded.envelopes[k].enabled, patch.envelopes[k].enabled) << "env" << k + 1;
+        EXPECT_EQ(loaded.oscillators[k].enabled, patch.oscillators[k].enabled) << "osc" << k + 1;
     }
 }
 
@@ -87,16 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName{});
 
 TEST(PatchFileWrite, LaysOutEverySectionInOrder) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = 5;
-    Sequencer& sequencer = *patch.sequencer;
+    Sequencer& sequencer = patch.sequencer;
     sequencer.enabled = 1;
     sequencer.attack = 7;
     sequencer.decay = 9;
     sequencer.steps[0] = {60, SequencerStep::Slide};
     sequencer.steps[15] = {72, SequencerStep::MarkD};
     sequencer.steps[16] = {99, 2}; // beyond the 16 stored steps
-    Envelope& env2 = *patch.envelopes[1];
+    Envelope& env2 = patch.envelopes[1];
     env2.enabled = 1;
     env2.delay = 1;
     env2.attack = 2;
@@ -107,7 +113,7 @@ TEST(PatchFileWrite, LaysOutEverySectionInOrder) {
     env2.release = 7;
     env2.amp = 8;
     env2.basePoint = 9;
-    Oscillator& osc3 = *patch.oscillators[2];
+    Oscillator& osc3 = patch.oscillators[2];
     osc3.enabled = 1;
     osc3.flags = 0x42;
     osc3.frequency = 10.0f;
@@ -148,13 +154,15 @@ TEST(PatchFileWrite, LaysOutEverySectionInOrder) {
 }
 
 TEST(PatchFileRoundTrip, EveryFieldSurvivesAFullFile) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     test::fillEveryField(patch);
     const Bytes bytes = encodePatch(patch);
     ASSERT_EQ(bytes.size(), 184u);
     ASSERT_EQ(patchFileSize(patch), 184u);
 
-    Patch loaded;
+    const auto loadedOwner = std::make_unique<Patch>();
+    Patch& loaded = *loadedOwner;
     const ReadResult result = readPatch(loaded, bytes);
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(patchState(loaded), patchState(patch));
@@ -165,11 +173,12 @@ TEST(PatchFileRead, LengthByteA6IsLength38WithTheSequencerOn) {
     Bytes bytes = DefaultFile;
     bytes[3] = 0xA6;
     bytes.insert(bytes.begin() + 6, 34, 0); // the sequencer section it announces
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = 1;
     ASSERT_TRUE(readPatch(patch, bytes));
     EXPECT_EQ(patch.length, 38);
-    EXPECT_EQ(patch.sequencer->enabled, 1);
+    EXPECT_EQ(patch.sequencer.enabled, 1);
 }
 
 struct RateCase {
@@ -183,7 +192,8 @@ class RateCode : public ::testing::TestWithParam<RateCase> {};
 TEST_P(RateCode, LoadsItsRateAndIsSavedAsCode3) {
     Bytes bytes = DefaultFile;
     bytes[4] = GetParam().code;
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     ASSERT_TRUE(readPatch(patch, bytes));
     EXPECT_EQ(patch.rate, GetParam().rate);
 
@@ -197,7 +207,8 @@ TEST_P(RateCode, LoadsItsRateAndIsSavedAsCode3) {
         ASSERT_EQ(unstorable.size(), 1u);
         EXPECT_NE(unstorable[0].find("sample rate"), std::string::npos) << unstorable[0];
     }
-    Patch reloaded;
+    const auto reloadedOwner = std::make_unique<Patch>();
+    Patch& reloaded = *reloadedOwner;
     ASSERT_TRUE(readPatch(reloaded, saved));
     EXPECT_EQ(reloaded.rate, 44100.0f);
 }
@@ -207,37 +218,43 @@ INSTANTIATE_TEST_SUITE_P(PatchFile, RateCode,
                                            RateCase{2, 22050.0f}, RateCase{3, 44100.0f}));
 
 TEST(PatchFileWrite, NamesTheRateItCannotStore) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.rate = 5512.5f;
     EXPECT_EQ(unstorableFields(patch),
               std::vector<std::string>{"sample rate 5512.5 Hz (stored as 44100 Hz)"});
 }
 
 TEST(PatchFileRead, LeadingByteIsIgnored) {
-    Patch reference;
+    const auto referenceOwner = std::make_unique<Patch>();
+    Patch& reference = *referenceOwner;
     test::fillEveryField(reference);
     const Bytes bytes = encodePatch(reference);
     for (const std::uint8_t leading : Bytes{0x00, 0x26, 0x27, 0xFF}) {
         Bytes changed = bytes;
         changed[0] = leading;
-        Patch patch;
+        const auto patchOwner = std::make_unique<Patch>();
+        Patch& patch = *patchOwner;
         ASSERT_TRUE(readPatch(patch, changed)) << int(leading);
         EXPECT_EQ(patchState(patch), patchState(reference)) << int(leading);
     }
 }
 
 TEST(PatchFileRead, BytesAfterTheLastSectionAreIgnored) {
-    Patch reference;
+    const auto referenceOwner = std::make_unique<Patch>();
+    Patch& reference = *referenceOwner;
     test::fillEveryField(reference);
     Bytes bytes = encodePatch(reference);
     bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF});
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     ASSERT_TRUE(readPatch(patch, bytes));
     EXPECT_EQ(patchState(patch), patchState(reference));
 }
 
 TEST(PatchFileRead, SectionsTheFileLeavesOutKeepTheirFields) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     test::fillEveryField(patch);
     const auto before = patchState(patch);
 
@@ -251,15 +268,16 @@ TEST(PatchFileRead, SectionsTheFileLeavesOutKeepTheirFields) {
     EXPECT_EQ(patch.limitSource, SourceNone);
     // ... every generator is switched off ...
     for (std::size_t k = 0; k < 8; ++k) {
-        EXPECT_EQ(patch.envelopes[k]->enabled, 0);
-        EXPECT_EQ(patch.oscillators[k]->enabled, 0);
+        EXPECT_EQ(patch.envelopes[k].enabled, 0);
+        EXPECT_EQ(patch.oscillators[k].enabled, 0);
     }
-    EXPECT_EQ(patch.sequencer->enabled, 0);
+    EXPECT_EQ(patch.sequencer.enabled, 0);
 
     // ... and every field of what is off keeps the value it had: switching
     // everything back on gives the Patch as it was, but for the header and
     // master fields the file did carry.
-    Patch expected;
+    const auto expectedOwner = std::make_unique<Patch>();
+    Patch& expected = *expectedOwner;
     test::fillEveryField(expected);
     expected.length = 38;
     expected.effects = 0;
@@ -270,33 +288,36 @@ TEST(PatchFileRead, SectionsTheFileLeavesOutKeepTheirFields) {
     expected.volumeSource = expected.limitSource = expected.wrapSource = expected.cutoffSource =
         SourceNone;
     for (std::size_t k = 0; k < 8; ++k) {
-        expected.envelopes[k]->enabled = 0;
-        expected.oscillators[k]->enabled = 0;
+        expected.envelopes[k].enabled = 0;
+        expected.oscillators[k].enabled = 0;
     }
-    expected.sequencer->enabled = 0;
+    expected.sequencer.enabled = 0;
     EXPECT_EQ(patchState(patch), patchState(expected));
     EXPECT_NE(patchState(patch), before);
 }
 
 TEST(PatchFileRead, StepsBeyondTheSixteenthAreLeftAlone) {
-    Patch source;
-    source.sequencer->enabled = 1;
+    const auto sourceOwner = std::make_unique<Patch>();
+    Patch& source = *sourceOwner;
+    source.sequencer.enabled = 1;
     for (std::size_t i = 0; i < 16; ++i) {
-        source.sequencer->steps[i] = {static_cast<std::uint8_t>(50 + i), 0};
+        source.sequencer.steps[i] = {static_cast<std::uint8_t>(50 + i), 0};
     }
-    Patch patch;
-    patch.sequencer->steps[16] = {88, 4};
-    patch.sequencer->steps[63] = {77, 8};
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
+    patch.sequencer.steps[16] = {88, 4};
+    patch.sequencer.steps[63] = {77, 8};
     ASSERT_TRUE(readPatch(patch, encodePatch(source)));
-    EXPECT_EQ(patch.sequencer->steps[15].note, 65);
-    EXPECT_EQ(patch.sequencer->steps[16].note, 88);
-    EXPECT_EQ(patch.sequencer->steps[16].flags, 4);
-    EXPECT_EQ(patch.sequencer->steps[63].note, 77);
-    EXPECT_EQ(patch.sequencer->stepCount, 16);
+    EXPECT_EQ(patch.sequencer.steps[15].note, 65);
+    EXPECT_EQ(patch.sequencer.steps[16].note, 88);
+    EXPECT_EQ(patch.sequencer.steps[16].flags, 4);
+    EXPECT_EQ(patch.sequencer.steps[63].note, 77);
+    EXPECT_EQ(patch.sequencer.stepCount, 16);
 }
 
 TEST(PatchFileSources, MasterSourceWord0x0109) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.volumeSource = SourceNone;
     patch.limitSource = 0; // env1
     patch.wrapSource = SourceNone;
@@ -305,7 +326,8 @@ TEST(PatchFileSources, MasterSourceWord0x0109) {
     EXPECT_EQ(bytes[6], 0x09);
     EXPECT_EQ(bytes[7], 0x01);
 
-    Patch loaded;
+    const auto loadedOwner = std::make_unique<Patch>();
+    Patch& loaded = *loadedOwner;
     ASSERT_TRUE(readPatch(loaded, bytes));
     EXPECT_EQ(loaded.volumeSource, SourceNone);
     EXPECT_EQ(loaded.limitSource, 0);
@@ -314,18 +336,20 @@ TEST(PatchFileSources, MasterSourceWord0x0109) {
 }
 
 TEST(PatchFileSources, OscillatorSourcesByteF8) {
-    Patch patch;
-    Oscillator& osc1 = *patch.oscillators[0];
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
+    Oscillator& osc1 = patch.oscillators[0];
     osc1.enabled = 1;
     osc1.frequencySource = 14; // osc7, code 15
     osc1.amplitudeSource = 7;  // env8, code 8
     const Bytes bytes = encodePatch(patch);
     EXPECT_EQ(bytes[6 + 6], 0xF8);
 
-    Patch loaded;
+    const auto loadedOwner = std::make_unique<Patch>();
+    Patch& loaded = *loadedOwner;
     ASSERT_TRUE(readPatch(loaded, bytes));
-    EXPECT_EQ(loaded.oscillators[0]->frequencySource, 14);
-    EXPECT_EQ(loaded.oscillators[0]->amplitudeSource, 7);
+    EXPECT_EQ(loaded.oscillators[0].frequencySource, 14);
+    EXPECT_EQ(loaded.oscillators[0].amplitudeSource, 7);
 }
 
 // One source the format cannot hold, where it sits in the file and how the
@@ -345,10 +369,10 @@ class UnstorableSource : public ::testing::TestWithParam<UnstorableCase> {};
 constexpr ModSource Partner = 4; // env5, code 5, shares the byte
 
 void setUpCase(Patch& patch) {
-    patch.oscillators[1]->enabled = 1;
+    patch.oscillators[1].enabled = 1;
     patch.effects = Patch::ResonanceOn;
-    patch.oscillators[1]->frequencySource = Partner;
-    patch.oscillators[1]->amplitudeSource = Partner;
+    patch.oscillators[1].frequencySource = Partner;
+    patch.oscillators[1].amplitudeSource = Partner;
     patch.volumeSource = patch.limitSource = patch.wrapSource = patch.cutoffSource = Partner;
     patch.resonanceFreqSource = patch.resoSource = Partner;
 }
@@ -357,7 +381,8 @@ TEST_P(UnstorableSource, IsStoredAsNoneAndNamedWhileItsNeighbourIsKept) {
     const auto& c = GetParam();
     for (const auto& [source, name] :
          std::vector<std::pair<ModSource, std::string>>{{15, "osc8"}, {16, "sequencer"}}) {
-        Patch patch;
+        const auto patchOwner = std::make_unique<Patch>();
+        Patch& patch = *patchOwner;
         setUpCase(patch);
         c.set(patch, source);
         const Bytes bytes = encodePatch(patch);
@@ -368,9 +393,11 @@ TEST_P(UnstorableSource, IsStoredAsNoneAndNamedWhileItsNeighbourIsKept) {
                   std::vector<std::string>{c.field + " source (" + name + ")"});
 
         // Everything else is stored exactly.
-        Patch loaded;
+        const auto loadedOwner = std::make_unique<Patch>();
+        Patch& loaded = *loadedOwner;
         ASSERT_TRUE(readPatch(loaded, bytes));
-        Patch expectedPatch;
+        const auto expectedPatchOwner = std::make_unique<Patch>();
+        Patch& expectedPatch = *expectedPatchOwner;
         setUpCase(expectedPatch);
         c.set(expectedPatch, SourceNone);
         EXPECT_EQ(patchState(loaded), patchState(expectedPatch)) << name;
@@ -381,10 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
     PatchFile, UnstorableSource,
     ::testing::Values(
         UnstorableCase{"oscFrequency",
-                       [](Patch& p, ModSource s) { p.oscillators[1]->frequencySource = s; }, 12,
+                       [](Patch& p, ModSource s) { p.oscillators[1].frequencySource = s; }, 12,
                        true, "osc2 frequency"},
         UnstorableCase{"oscAmplitude",
-                       [](Patch& p, ModSource s) { p.oscillators[1]->amplitudeSource = s; }, 12,
+                       [](Patch& p, ModSource s) { p.oscillators[1].amplitudeSource = s; }, 12,
                        false, "osc2 amplitude"},
         UnstorableCase{"volume", [](Patch& p, ModSource s) { p.volumeSource = s; }, 14, true,
                        "volume"},
@@ -400,10 +427,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PatchFileSources, EveryNegativeSourceIsStoredAsNone) {
     for (const ModSource none : {ModSource{-1}, ModSource{-2}, ModSource{-128}}) {
-        Patch patch;
-        patch.oscillators[0]->enabled = 1;
-        patch.oscillators[0]->frequencySource = none;
-        patch.oscillators[0]->amplitudeSource = 3;
+        const auto patchOwner = std::make_unique<Patch>();
+        Patch& patch = *patchOwner;
+        patch.oscillators[0].enabled = 1;
+        patch.oscillators[0].frequencySource = none;
+        patch.oscillators[0].amplitudeSource = 3;
         patch.volumeSource = none;
         const Bytes bytes = encodePatch(patch);
         EXPECT_EQ(bytes[12], 0x04) << int(none);
@@ -413,16 +441,18 @@ TEST(PatchFileSources, EveryNegativeSourceIsStoredAsNone) {
 }
 
 TEST(PatchFileSources, SourcesOfPartsThatAreOffAreNotReported) {
-    Patch patch;
-    patch.oscillators[7]->frequencySource = 15; // osc8 is off: not stored at all
-    patch.resoSource = 15;                      // resonance is off
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
+    patch.oscillators[7].frequencySource = 15; // osc8 is off: not stored at all
+    patch.resoSource = 15;                     // resonance is off
     EXPECT_TRUE(unstorableFields(patch).empty());
 }
 
 TEST(PatchFileWrite, LengthBeyondTheBuffersIsStoredAsTheLengthThatRenders) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = 200;
-    patch.sequencer->enabled = 1;
+    patch.sequencer.enabled = 1;
     const Bytes bytes = encodePatch(patch);
     EXPECT_EQ(bytes[3], 0x80 | 38);
     EXPECT_EQ(unstorableFields(patch),

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 
 namespace kilosynth {
 namespace {
@@ -56,7 +57,8 @@ class WavHeader : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(WavHeader, HoldsTheFieldsOfTheCanonicalLayout) {
     const auto& c = GetParam();
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = c.length;
     patch.rate = c.rate;
     const Bytes bytes = c.floatFormat ? encodeFloatWav(patch) : encodeWav(patch);
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName{});
 
 TEST(WavExport, WritesTheSampleBufferExactlyAsStored) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = 1;
     const std::vector<std::int16_t> values = {0, 1, -1, 32767, -32767, -32768, 256, -256};
     std::copy(values.begin(), values.end(), patch.sample.begin());
@@ -113,7 +116,8 @@ TEST(WavExport, WritesTheSampleBufferExactlyAsStored) {
 }
 
 TEST(WavExport, WritesTheMixBufferBitForBit) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = 1;
     const std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, -0.333f, 1e-30f};
     std::copy(values.begin(), values.end(), patch.mix.begin());
@@ -126,7 +130,8 @@ TEST(WavExport, WritesTheMixBufferBitForBit) {
 
 TEST(WavExport, ExportWritesTheEncodedFileOverAnExistingOne) {
     const TempDir dir;
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = 1;
     patch.sample[5] = -1234;
     test::writeBytes(dir / "out.wav", Bytes(100000, 0x77));
@@ -140,7 +145,8 @@ TEST(WavExport, ExportWritesTheEncodedFileOverAnExistingOne) {
 
 TEST(WavExport, IntoAMissingFolderFailsAndLeavesNothing) {
     const TempDir dir;
-    const Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    const Patch& patch = *patchOwner;
     for (const auto& result : {exportWav(dir / "gone" / "a.wav", patch),
                                exportFloatWav(dir / "gone" / "a.wav", patch)}) {
         EXPECT_EQ(result.status, FileResult::Status::WriteFailed);
@@ -154,13 +160,13 @@ TEST(WavExport, IntoAMissingFolderFailsAndLeavesNothing) {
 // A sound with both signs and a range of levels: a rendered sine sweep.
 void renderTestTone(Patch& patch, std::uint8_t length) {
     patch.length = length;
-    Oscillator& osc = *patch.oscillators[0];
+    Oscillator& osc = patch.oscillators[0];
     osc.enabled = 1;
     osc.flags = static_cast<std::uint8_t>(Oscillator::WaveType::Sine);
     osc.frequency = 440.0f;
     osc.amplitude = 200;
     osc.amplitudeSource = 0; // env1, the default decaying envelope
-    patch.envelopes[0]->enabled = 1;
+    patch.envelopes[0].enabled = 1;
     patch.render();
 }
 
@@ -182,7 +188,8 @@ Bytes soxRaw(const std::filesystem::path& path, const std::string& encoding,
 
 TEST(WavExportWithSox, ReadsThe16BitFileAsWritten) {
     const TempDir dir;
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     renderTestTone(patch, 3);
     ASSERT_TRUE(exportWav(dir / "tone.wav", patch).ok());
 
@@ -201,7 +208,8 @@ TEST(WavExportWithSox, ReadsThe16BitFileAsWritten) {
 
 TEST(WavExportWithSox, ReadsTheFloatFile) {
     const TempDir dir;
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     renderTestTone(patch, 2);
     ASSERT_TRUE(exportFloatWav(dir / "tone.wav", patch).ok());
 
@@ -225,7 +233,8 @@ TEST(WavExportWithSox, ReadsTheFloatFile) {
 
 TEST(WavExportWithSox, ReadsTheTruncatedRate) {
     const TempDir dir;
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     patch.length = 1;
     patch.rate = 5512.5f;
     ASSERT_TRUE(exportWav(dir / "slow.wav", patch).ok());

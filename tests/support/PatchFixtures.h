@@ -7,8 +7,8 @@ namespace kilosynth::test {
 // The editor's start-up Patch: defaults with osc1 and env1 on.
 inline void makeStartupPatch(Patch& patch) {
     patch.restoreDefaults();
-    patch.oscillators[0]->enabled = 1;
-    patch.envelopes[0]->enabled = 1;
+    patch.oscillators[0].enabled = 1;
+    patch.envelopes[0].enabled = 1;
 }
 
 // Everything on at once, as heavy as a render gets: all eight oscillators
@@ -21,7 +21,7 @@ inline void makeHeavyPatch(Patch& patch) {
     const WaveType types[] = {WaveType::Sine, WaveType::Saw, WaveType::Square, WaveType::Noise,
                               WaveType::Sine, WaveType::Saw, WaveType::Square, WaveType::Sine};
     for (int k = 0; k < OscillatorCount; ++k) {
-        Oscillator& osc = *patch.oscillators[static_cast<std::size_t>(k)];
+        Oscillator& osc = patch.oscillators[static_cast<std::size_t>(k)];
         osc.enabled = 1;
         osc.flags = static_cast<std::uint8_t>(types[k]);
         osc.frequency = 55.0f * static_cast<float>(k + 1);
@@ -30,14 +30,14 @@ inline void makeHeavyPatch(Patch& patch) {
         osc.amplitudeSource = static_cast<ModSource>(k);
         osc.frequencySource = static_cast<ModSource>(FirstOscillatorSource + (k + 1) % 8);
     }
-    patch.oscillators[1]->flags |= Oscillator::Modulator;
-    patch.oscillators[6]->flags |= Oscillator::Modulator;
-    patch.oscillators[2]->flags |= Oscillator::Sequenced;
-    patch.oscillators[2]->frequency = 10.0f;
-    patch.oscillators[5]->flags |= Oscillator::Sequenced | Oscillator::Invert;
-    patch.oscillators[5]->frequency = 20.0f;
+    patch.oscillators[1].flags |= Oscillator::Modulator;
+    patch.oscillators[6].flags |= Oscillator::Modulator;
+    patch.oscillators[2].flags |= Oscillator::Sequenced;
+    patch.oscillators[2].frequency = 10.0f;
+    patch.oscillators[5].flags |= Oscillator::Sequenced | Oscillator::Invert;
+    patch.oscillators[5].frequency = 20.0f;
     for (int k = 0; k < EnvelopeCount; ++k) {
-        Envelope& env = *patch.envelopes[static_cast<std::size_t>(k)];
+        Envelope& env = patch.envelopes[static_cast<std::size_t>(k)];
         env.enabled = 1;
         env.delay = static_cast<std::uint8_t>(4 * k);
         env.attack = static_cast<std::uint8_t>(2 + k);
@@ -49,7 +49,7 @@ inline void makeHeavyPatch(Patch& patch) {
         env.amp = 200;
         env.basePoint = 5;
     }
-    Sequencer& seq = *patch.sequencer;
+    Sequencer& seq = patch.sequencer;
     seq.enabled = 1;
     const std::uint8_t notes[] = {45, 57, 0, 52, 45, 60, 64, 0, 45, 57, 55, 52, 48, 0, 69, 57};
     for (int i = 0; i < 16; ++i) {

@@ -24,22 +24,21 @@ inline std::vector<std::uint32_t> patchState(const Patch& patch) {
     add(patch.length);
     add(patch.rate);
     for (const auto& envelope : patch.envelopes) {
-        for (const auto field :
-             {envelope->enabled, envelope->delay, envelope->attack, envelope->hold, envelope->decay,
-              envelope->sustain, envelope->level, envelope->release, envelope->amp,
-              envelope->basePoint}) {
+        for (const auto field : {envelope.enabled, envelope.delay, envelope.attack, envelope.hold,
+                                 envelope.decay, envelope.sustain, envelope.level, envelope.release,
+                                 envelope.amp, envelope.basePoint}) {
             add(field);
         }
     }
     for (const auto& oscillator : patch.oscillators) {
-        add(oscillator->enabled);
-        add(oscillator->flags);
-        add(oscillator->frequency);
-        add(oscillator->frequencySource);
-        add(oscillator->amplitude);
-        add(oscillator->amplitudeSource);
+        add(oscillator.enabled);
+        add(oscillator.flags);
+        add(oscillator.frequency);
+        add(oscillator.frequencySource);
+        add(oscillator.amplitude);
+        add(oscillator.amplitudeSource);
     }
-    const Sequencer& sequencer = *patch.sequencer;
+    const Sequencer& sequencer = patch.sequencer;
     add(sequencer.enabled);
     add(sequencer.stepCount);
     add(sequencer.attack);
@@ -68,7 +67,7 @@ inline void fillEveryField(Patch& patch) {
     const auto value = [&next] { return next += 7; };
     patch.length = 21;
     for (std::size_t k = 0; k < EnvelopeCount; ++k) {
-        Envelope& envelope = *patch.envelopes[k];
+        Envelope& envelope = patch.envelopes[k];
         envelope.enabled = 1;
         for (std::uint8_t* field :
              {&envelope.delay, &envelope.attack, &envelope.hold, &envelope.decay, &envelope.sustain,
@@ -77,7 +76,7 @@ inline void fillEveryField(Patch& patch) {
         }
     }
     for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        Oscillator& oscillator = *patch.oscillators[k];
+        Oscillator& oscillator = patch.oscillators[k];
         oscillator.enabled = 1;
         oscillator.flags = static_cast<std::uint8_t>(value());
         oscillator.frequency = 100.25f * static_cast<float>(k + 1);
@@ -86,7 +85,7 @@ inline void fillEveryField(Patch& patch) {
         oscillator.frequencySource = static_cast<ModSource>(static_cast<int>(k) * 2 - 1);
         oscillator.amplitudeSource = static_cast<ModSource>(14 - static_cast<int>(k));
     }
-    Sequencer& sequencer = *patch.sequencer;
+    Sequencer& sequencer = patch.sequencer;
     sequencer.enabled = 1;
     sequencer.attack = 33;
     sequencer.decay = 77;

@@ -243,7 +243,7 @@ void EffectsPageTest::sourceCombosWriteTheirField() {
     QCOMPARE(app->player.plays, 1);
     // The main window's box with the same id belongs to another dialog.
     QCOMPARE(mainFrequencySource.currentText(), "none");
-    QCOMPARE(int{patch().oscillators[0]->frequencySource}, -1);
+    QCOMPARE(int{patch().oscillators[0].frequencySource}, -1);
 
     test::pick(control<QComboBox>(comboId), 0); // "none" stores 0xFF
     QCOMPARE(sources(), (std::array<int, 6>{-1, -1, -1, -1, -1, -1}));

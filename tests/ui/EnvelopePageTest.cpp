@@ -136,7 +136,7 @@ void EnvelopePageTest::everyTemplateControlIsBuiltAtItsPlace() {
 }
 
 void EnvelopePageTest::choosingAnEnvelopeShowsItWithoutRendering() {
-    patch().envelopes[1]->attack = 33;
+    patch().envelopes[1].attack = 33;
 
     test::pick(control<QComboBox>(Ids::EnvelopeCombo), 1);
 
@@ -152,15 +152,15 @@ void EnvelopePageTest::choosingAnEnvelopeShowsItWithoutRendering() {
     QCOMPARE(app->player.plays, 0);
 
     // Choosing it again does nothing: the new value is not even shown.
-    patch().envelopes[1]->attack = 44;
+    patch().envelopes[1].attack = 44;
     test::pick(control<QComboBox>(Ids::EnvelopeCombo), 1);
     QCOMPARE(text(Ids::AttackText), "33");
     QCOMPARE(renders(), 1);
 
     // The page now edits envelope 2.
     QTest::mouseClick(&control<QPushButton>(Ids::EnvelopeOn), Qt::LeftButton);
-    QCOMPARE(int{patch().envelopes[1]->enabled}, 1);
-    QCOMPARE(int{patch().envelopes[0]->enabled}, 1);
+    QCOMPARE(int{patch().envelopes[1].enabled}, 1);
+    QCOMPARE(int{patch().envelopes[0].enabled}, 1);
 }
 
 void EnvelopePageTest::eachRowEditsTheSelectedEnvelope_data() {
@@ -173,8 +173,8 @@ void EnvelopePageTest::eachRowEditsTheSelectedEnvelope_data() {
 void EnvelopePageTest::eachRowEditsTheSelectedEnvelope() {
     QFETCH(int, row);
     test::pick(control<QComboBox>(Ids::EnvelopeCombo), 2);
-    Envelope& env3 = *patch().envelopes[2];
-    const Envelope& env1 = *patch().envelopes[0];
+    Envelope& env3 = patch().envelopes[2];
+    const Envelope& env1 = patch().envelopes[0];
     const int before = env3.*Rows[row].field;
     const int expected = std::min(before + 10, 255);
 
@@ -196,7 +196,7 @@ void EnvelopePageTest::eachRowEditsTheSelectedEnvelope() {
 
 void EnvelopePageTest::editsRenderAndRedrawButNeverPlay() {
     // Envelope 1 shapes osc1's amplitude, so its edits change the sample too.
-    patch().oscillators[0]->amplitudeSource = 0;
+    patch().oscillators[0].amplitudeSource = 0;
     const QImage graphBefore = graph();
     const QImage sampleBefore = sampleView();
 
@@ -205,7 +205,7 @@ void EnvelopePageTest::editsRenderAndRedrawButNeverPlay() {
     attack.setSliderPosition(128);
     attack.setSliderDown(false);
 
-    QCOMPARE(int{patch().envelopes[0]->attack}, 128);
+    QCOMPARE(int{patch().envelopes[0].attack}, 128);
     QCOMPARE(renders(), 1 + 2); // the drag and the release
     QVERIFY(graph() != graphBefore);
     QCOMPARE(graph(), expectedGraph(0));
@@ -213,7 +213,7 @@ void EnvelopePageTest::editsRenderAndRedrawButNeverPlay() {
 
     // Switching the envelope off renders and redraws as well.
     QTest::mouseClick(&control<QPushButton>(Ids::EnvelopeOn), Qt::LeftButton);
-    QCOMPARE(int{patch().envelopes[0]->enabled}, 0);
+    QCOMPARE(int{patch().envelopes[0].enabled}, 0);
     QCOMPARE(renders(), 4);
     QCOMPARE(app->player.plays, 0);
     QVERIFY(window().isWindowModified());
@@ -225,7 +225,7 @@ void EnvelopePageTest::switchedOffEnvelopeKeepsItsLastCurve() {
     for (int i = 0; i < 5; ++i) {
         attack.triggerAction(QAbstractSlider::SliderPageStepAdd);
     }
-    QCOMPARE(int{patch().envelopes[0]->attack}, 50);
+    QCOMPARE(int{patch().envelopes[0].attack}, 50);
     const QImage lastCurve = graph();
     QVERIFY(lastCurve != startupCurve);
 
@@ -236,7 +236,7 @@ void EnvelopePageTest::switchedOffEnvelopeKeepsItsLastCurve() {
     for (int i = 0; i < 5; ++i) {
         attack.triggerAction(QAbstractSlider::SliderPageStepSub);
     }
-    QCOMPARE(int{patch().envelopes[0]->attack}, 0);
+    QCOMPARE(int{patch().envelopes[0].attack}, 0);
     QCOMPARE(renders(), 1 + 11);
     QCOMPARE(graph(), lastCurve);
 
@@ -247,7 +247,7 @@ void EnvelopePageTest::switchedOffEnvelopeKeepsItsLastCurve() {
 }
 
 void EnvelopePageTest::editsElsewhereLeaveTheGraphAlone() {
-    patch().envelopes[0]->attack = 100; // heard at the next render, drawn at the next redraw
+    patch().envelopes[0].attack = 100; // heard at the next render, drawn at the next redraw
     const QImage before = graph();
 
     auto& lengthBar =
@@ -271,7 +271,7 @@ void EnvelopePageTest::autoRenderOffStoresWithoutRendering() {
 
     control<QScrollBar>(Ids::AttackBar).triggerAction(QAbstractSlider::SliderPageStepAdd);
 
-    QCOMPARE(int{patch().envelopes[0]->attack}, 10);
+    QCOMPARE(int{patch().envelopes[0].attack}, 10);
     QCOMPARE(text(Ids::AttackText), "10");
     QCOMPARE(renders(), rendersBefore);
     QCOMPARE(graph(), before);
@@ -279,7 +279,7 @@ void EnvelopePageTest::autoRenderOffStoresWithoutRendering() {
 
 void EnvelopePageTest::refreshKeepsTheSelectedEnvelope() {
     test::pick(control<QComboBox>(Ids::EnvelopeCombo), 2);
-    Envelope& env3 = *patch().envelopes[2];
+    Envelope& env3 = patch().envelopes[2];
     env3.enabled = 1;
     env3.attack = 40;
     env3.release = 7;

@@ -112,8 +112,8 @@ void MainWindowTest::startupState() {
     QCOMPARE(renders(), 1);
     QCOMPARE(app->player.plays, 0);
     QCOMPARE(app->player.inits, 1);
-    QCOMPARE(int{patch().oscillators[0]->enabled}, 1);
-    QCOMPARE(int{patch().envelopes[0]->enabled}, 1);
+    QCOMPARE(int{patch().oscillators[0].enabled}, 1);
+    QCOMPARE(int{patch().envelopes[0].enabled}, 1);
 
     QCOMPARE(window().currentOscillator(), 0);
     QVERIFY(control<QPushButton>(Ids::OscillatorOn).isChecked());
@@ -185,7 +185,7 @@ void MainWindowTest::everyTemplateControlIsBuiltAtItsPlace() {
 }
 
 void MainWindowTest::choosingAnOscillatorShowsItWithoutRendering() {
-    Oscillator& osc3 = *patch().oscillators[2];
+    Oscillator& osc3 = patch().oscillators[2];
     osc3.frequency = 123.5f;
     osc3.amplitude = 17;
     osc3.flags = Oscillator::Invert | Oscillator::Sequenced |
@@ -214,12 +214,12 @@ void MainWindowTest::choosingAnOscillatorShowsItWithoutRendering() {
     // The panel now edits oscillator 3.
     control<QPushButton>(Ids::OscillatorOn).click();
     QCOMPARE(int{osc3.enabled}, 1);
-    QCOMPARE(int{patch().oscillators[0]->enabled}, 1);
+    QCOMPARE(int{patch().oscillators[0].enabled}, 1);
 }
 
 void MainWindowTest::choosingTheSelectedOscillatorAgainDoesNothing() {
     pick(Ids::OscillatorCombo, 2);
-    patch().oscillators[2]->frequency = 200.0f; // not shown until the panel is pointed anew
+    patch().oscillators[2].frequency = 200.0f; // not shown until the panel is pointed anew
     pick(Ids::OscillatorCombo, 2);
     QCOMPARE(text(Ids::FrequencyText), "5.000");
     QCOMPARE(renders(), 1);
@@ -227,7 +227,7 @@ void MainWindowTest::choosingTheSelectedOscillatorAgainDoesNothing() {
 }
 
 void MainWindowTest::valuesWithoutAnEntryShowNoSelection() {
-    Oscillator& osc2 = *patch().oscillators[1];
+    Oscillator& osc2 = patch().oscillators[1];
     osc2.frequencySource = SequencerSource; // the sequencer's curve has no entry
     osc2.amplitudeSource = -7;              // any negative source is none
     osc2.flags = 0x40;                      // no wave type
@@ -241,7 +241,7 @@ void MainWindowTest::valuesWithoutAnEntryShowNoSelection() {
 }
 
 void MainWindowTest::waveTypeKeepsTheFlagBits() {
-    Oscillator& osc1 = *patch().oscillators[0];
+    Oscillator& osc1 = patch().oscillators[0];
     control<QPushButton>(Ids::InvertFlag).click();
     QCOMPARE(int{osc1.flags}, 0x81);
     const int rendersBefore = renders();
@@ -272,7 +272,7 @@ void MainWindowTest::sourceCombosStoreEntryMinusOne() {
     QFETCH(int, entry);
     QFETCH(int, stored);
     QFETCH(bool, frequencyField);
-    Oscillator& osc1 = *patch().oscillators[0];
+    Oscillator& osc1 = patch().oscillators[0];
     // Start from another source, so that "none" is a change too.
     osc1.frequencySource = 3;
     osc1.amplitudeSource = 3;
@@ -339,9 +339,9 @@ void MainWindowTest::scrollStepsStoreAndRenderOncePerMessage() {
     QCOMPARE(app->player.plays, 1);
     // The field holds what is shown.
     if (barId == Ids::FrequencyBar) {
-        QCOMPARE(QString::asprintf("%.3f", double{patch().oscillators[0]->frequency}), shown);
+        QCOMPARE(QString::asprintf("%.3f", double{patch().oscillators[0].frequency}), shown);
     } else if (barId == Ids::AmplitudeBar) {
-        QCOMPARE(QString::number(patch().oscillators[0]->amplitude), shown);
+        QCOMPARE(QString::number(patch().oscillators[0].amplitude), shown);
     } else {
         QCOMPARE(QString::number(patch().length), shown);
     }
@@ -349,7 +349,7 @@ void MainWindowTest::scrollStepsStoreAndRenderOncePerMessage() {
 
 void MainWindowTest::thumbDragRendersOncePerMessage() {
     QScrollBar& bar = control<QScrollBar>(Ids::FrequencyBar);
-    patch().oscillators[0]->frequency = 5.5f;
+    patch().oscillators[0].frequency = 5.5f;
 
     // What the bar does while its thumb is dragged: each new position is a
     // move, the release ends the scroll.
@@ -359,7 +359,7 @@ void MainWindowTest::thumbDragRendersOncePerMessage() {
     bar.setSliderPosition(1200);
     bar.setSliderDown(false);
 
-    QCOMPARE(patch().oscillators[0]->frequency, 1200.0f);
+    QCOMPARE(patch().oscillators[0].frequency, 1200.0f);
     QCOMPARE(text(Ids::FrequencyText), "1200.000");
     QCOMPARE(bar.value(), 1200);
     QCOMPARE(renders(), 1 + 3);
@@ -387,27 +387,27 @@ QRect subControlRect(QScrollBar& bar, QStyle::SubControl part) {
 
 void MainWindowTest::mouseOnTheArrowAndThumb() {
     QScrollBar& bar = control<QScrollBar>(Ids::AmplitudeBar);
-    patch().oscillators[0]->amplitude = 100;
+    patch().oscillators[0].amplitude = 100;
     app->editor.bindings.refreshAll();
     QCOMPARE(bar.value(), 100);
 
     QTest::mouseClick(&bar, Qt::LeftButton, {},
                       subControlRect(bar, QStyle::SC_ScrollBarAddLine).center());
-    QCOMPARE(int{patch().oscillators[0]->amplitude}, 101);
+    QCOMPARE(int{patch().oscillators[0].amplitude}, 101);
     QCOMPARE(renders(), 2);
 
     const QPoint thumb = subControlRect(bar, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(&bar, Qt::LeftButton, {}, thumb);
     QTest::mouseMove(&bar, thumb + QPoint(40, 0));
-    const int afterFirstMove = patch().oscillators[0]->amplitude;
+    const int afterFirstMove = patch().oscillators[0].amplitude;
     QVERIFY(afterFirstMove > 101);
     QCOMPARE(renders(), 3);
     QTest::mouseMove(&bar, thumb + QPoint(80, 0));
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, thumb + QPoint(80, 0));
 
-    QVERIFY(patch().oscillators[0]->amplitude > afterFirstMove);
-    QCOMPARE(text(Ids::AmplitudeText), QString::number(patch().oscillators[0]->amplitude));
-    QCOMPARE(bar.value(), int{patch().oscillators[0]->amplitude});
+    QVERIFY(patch().oscillators[0].amplitude > afterFirstMove);
+    QCOMPARE(text(Ids::AmplitudeText), QString::number(patch().oscillators[0].amplitude));
+    QCOMPARE(bar.value(), int{patch().oscillators[0].amplitude});
     // The arrow click, two moves and the release.
     QCOMPARE(renders(), 1 + 4);
 }
@@ -429,7 +429,7 @@ void MainWindowTest::zeroSampleLengthRendersAnEmptySample() {
 }
 
 void MainWindowTest::checkButtonsToggleTheirBitAndRender() {
-    Oscillator& osc1 = *patch().oscillators[0];
+    Oscillator& osc1 = patch().oscillators[0];
     struct Case {
         int id;
         int enabled;
@@ -464,13 +464,13 @@ void MainWindowTest::enterAndEscapeRunTheGenericStep_data() {
 
 void MainWindowTest::enterAndEscapeRunTheGenericStep() {
     QFETCH(int, key);
-    const std::uint8_t flagsBefore = patch().oscillators[0]->flags;
+    const std::uint8_t flagsBefore = patch().oscillators[0].flags;
     // Also with the keyboard focus on a check button: Enter does not click it.
     control<QPushButton>(Ids::InvertFlag).setFocus();
     QTest::keyClick(&control<QPushButton>(Ids::InvertFlag), static_cast<Qt::Key>(key));
     QCOMPARE(renders(), 2);
     QCOMPARE(app->player.plays, 1);
-    QCOMPARE(patch().oscillators[0]->flags, flagsBefore);
+    QCOMPARE(patch().oscillators[0].flags, flagsBefore);
     QVERIFY(window().isVisible());
 }
 
@@ -505,7 +505,7 @@ void MainWindowTest::autoRenderAndAutoPlayGateRenderAndPlay() {
     QCOMPARE(app->player.plays, 1);
 
     control<QScrollBar>(Ids::FrequencyBar).triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(patch().oscillators[0]->frequency, 15.0f); // the edit is stored all the same
+    QCOMPARE(patch().oscillators[0].frequency, 15.0f); // the edit is stored all the same
     QCOMPARE(renders(), 1);
     QCOMPARE(app->player.plays, 2);
 
@@ -526,7 +526,7 @@ void MainWindowTest::renderPlayAndStopButtons() {
     QPushButton& stop = control<QPushButton>(Ids::StopButton);
     control<QPushButton>(Ids::AutoRender).setChecked(false);
     control<QPushButton>(Ids::AutoPlay).setChecked(false);
-    patch().oscillators[0]->amplitude = 0; // a change the last render has not heard yet
+    patch().oscillators[0].amplitude = 0; // a change the last render has not heard yet
 
     QTest::mouseClick(&render, Qt::LeftButton);
     QCOMPARE(renders(), 2);
@@ -541,7 +541,7 @@ void MainWindowTest::renderPlayAndStopButtons() {
     QCOMPARE(renders(), 2);
     QCOMPARE(app->player.plays, 1);
     QCOMPARE(app->player.stops, 1);
-    QCOMPARE(int{patch().oscillators[0]->amplitude}, 0);
+    QCOMPARE(int{patch().oscillators[0].amplitude}, 0);
 }
 
 void MainWindowTest::progressBarFollowsPlayback() {
@@ -573,21 +573,21 @@ void MainWindowTest::menuCommandsRunTheGenericStepFirst() {
         QCOMPARE(app->player.plays, playsBefore + 1);
         QCOMPARE(app->dialogs.fileRequests.size(), requestsBefore + 1);
     }
-    QCOMPARE(int{patch().oscillators[0]->flags}, 0x01);
+    QCOMPARE(int{patch().oscillators[0].flags}, 0x01);
     QVERIFY(window().isVisible());
     QVERIFY(app->dialogs.modals.empty());
     QVERIFY(app->dialogs.messages.empty());
 }
 
 void MainWindowTest::newRestoresTheStartupPatch() {
-    Oscillator& osc1 = *patch().oscillators[0];
+    Oscillator& osc1 = patch().oscillators[0];
     osc1.frequency = 100.0f;
     osc1.frequencySource = 2;
     osc1.flags = 0x84;
     patch().length = 10;
-    patch().oscillators[2]->enabled = 1;
-    patch().envelopes[0]->enabled = 0;
-    patch().sequencer->steps[0].note = 60;
+    patch().oscillators[2].enabled = 1;
+    patch().envelopes[0].enabled = 0;
+    patch().sequencer.steps[0].note = 60;
     app->editor.bindings.refreshAll();
     QCOMPARE(text(Ids::FrequencyText), "100.000");
     app->dialogs.saveChangesAnswers.push_back(DialogService::SaveChangesAnswer::Discard);
@@ -602,9 +602,9 @@ void MainWindowTest::newRestoresTheStartupPatch() {
     QCOMPARE(app->player.plays, 1);
     QCOMPARE(osc1.frequency, 5.0f);
     QCOMPARE(int{osc1.enabled}, 1);
-    QCOMPARE(int{patch().envelopes[0]->enabled}, 1);
-    QCOMPARE(int{patch().oscillators[2]->enabled}, 0);
-    QCOMPARE(int{patch().sequencer->steps[0].note}, 0);
+    QCOMPARE(int{patch().envelopes[0].enabled}, 1);
+    QCOMPARE(int{patch().oscillators[2].enabled}, 0);
+    QCOMPARE(int{patch().sequencer.steps[0].note}, 0);
     QCOMPARE(text(Ids::FrequencyText), "5.000");
     QCOMPARE(text(Ids::SampleLengthText), "38");
     QCOMPARE(control<QScrollBar>(Ids::SampleLengthBar).value(), 38);
@@ -692,7 +692,7 @@ void MainWindowTest::envelopeGraphControlShowsItsDrawing() {
     createEnvelopeSurface(graph);
     QCOMPARE(graph.surface().size(), QSize(233, 187));
     QCOMPARE(graph.surface().format(), QImage::Format_RGB32);
-    std::fill(patch().envelopes[1]->buffer.begin(), patch().envelopes[1]->buffer.end(), 1.0f);
+    std::fill(patch().envelopes[1].buffer.begin(), patch().envelopes[1].buffer.end(), 1.0f);
 
     drawEnvelopeGraph(graph, patch(), 1);
 

@@ -59,29 +59,29 @@ namespace {
 void makeLoadFixture(Patch& patch) {
     test::makeStartupPatch(patch);
     patch.length = 20;
-    Oscillator& osc1 = *patch.oscillators[0];
+    Oscillator& osc1 = patch.oscillators[0];
     osc1.flags = Oscillator::Invert | static_cast<std::uint8_t>(Oscillator::WaveType::Saw);
     osc1.frequency = 440.25f;
     osc1.amplitude = 100;
     osc1.frequencySource = 1;  // env2
     osc1.amplitudeSource = 10; // osc3
-    Oscillator& osc2 = *patch.oscillators[1];
+    Oscillator& osc2 = patch.oscillators[1];
     osc2.enabled = 1;
     osc2.flags = Oscillator::Sequenced | Oscillator::Modulator |
                  static_cast<std::uint8_t>(Oscillator::WaveType::Square);
     osc2.frequency = 12.5f;
     osc2.amplitude = 77;
     osc2.amplitudeSource = 0; // env1
-    Oscillator& osc3 = *patch.oscillators[2];
+    Oscillator& osc3 = patch.oscillators[2];
     osc3.enabled = 1;
     osc3.frequency = 220.0f;
     osc3.amplitude = 200;
-    Envelope& env2 = *patch.envelopes[1];
+    Envelope& env2 = patch.envelopes[1];
     env2.enabled = 1;
     env2.attack = 30;
     env2.decay = 90;
     env2.level = 200;
-    Sequencer& sequencer = *patch.sequencer;
+    Sequencer& sequencer = patch.sequencer;
     sequencer.enabled = 1;
     sequencer.attack = 12;
     sequencer.decay = 34;
@@ -104,7 +104,8 @@ void makeLoadFixture(Patch& patch) {
 }
 
 std::vector<std::uint8_t> loadFixtureBytes() {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     makeLoadFixture(patch);
     return encodePatch(patch);
 }
@@ -303,7 +304,8 @@ void PatchFileCommandsTest::loadRefreshesEveryControlWithoutPlaying() {
     QCOMPARE(app->editor.renderCount(), 3);
     QCOMPARE(app->player.plays, 1);
 
-    Patch expected;
+    const auto expectedOwner = std::make_unique<Patch>();
+    Patch& expected = *expectedOwner;
     test::makeStartupPatch(expected);
     QVERIFY(readPatch(expected, loadFixtureBytes()).ok);
     QCOMPARE(test::patchState(patch()), test::patchState(expected));
@@ -492,7 +494,7 @@ void PatchFileCommandsTest::saveWritesThePatch() {
     QVERIFY(app->dialogs.messages.empty());
     QVERIFY(app->dialogs.proceedQuestions.empty());
     QCOMPARE(test::readBytes(path), encodePatch(patch()));
-    QCOMPARE(patch().oscillators[0]->frequency, 6.0f);
+    QCOMPARE(patch().oscillators[0].frequency, 6.0f);
     QCOMPARE(test::folderListing(folder->path()), std::vector<std::string>{"lead.trq"});
     QVERIFY(!window().isWindowModified());
     QVERIFY(window().windowTitle().endsWith(" - lead.trq"));
@@ -585,7 +587,7 @@ void PatchFileCommandsTest::osc8SourceIsNamedBeforeSaving() {
     control<QPushButton>(Ids::OscillatorOn).click();
     pick(Ids::FrequencySourceCombo, 16);
     pick(Ids::AmplitudeSourceCombo, 3);
-    QCOMPARE(int{patch().oscillators[1]->frequencySource}, 15);
+    QCOMPARE(int{patch().oscillators[1].frequencySource}, 15);
     const auto path = *folder / "osc8.trq";
     app->dialogs.fileAnswers.push_back(path);
     app->dialogs.proceedAnswers.push_back(goOn);
@@ -603,12 +605,13 @@ void PatchFileCommandsTest::osc8SourceIsNamedBeforeSaving() {
     QCOMPARE(std::filesystem::exists(path), goOn);
     QCOMPARE(window().isWindowModified(), !goOn);
     // The Patch in the editor keeps its osc8 source either way.
-    QCOMPARE(int{patch().oscillators[1]->frequencySource}, 15);
+    QCOMPARE(int{patch().oscillators[1].frequencySource}, 15);
     if (goOn) {
-        Patch reloaded;
+        const auto reloadedOwner = std::make_unique<Patch>();
+        Patch& reloaded = *reloadedOwner;
         QVERIFY(readPatch(reloaded, test::readBytes(path)).ok);
-        QCOMPARE(int{reloaded.oscillators[1]->frequencySource}, -1);
-        QCOMPARE(int{reloaded.oscillators[1]->amplitudeSource}, 2);
+        QCOMPARE(int{reloaded.oscillators[1].frequencySource}, -1);
+        QCOMPARE(int{reloaded.oscillators[1].amplitudeSource}, 2);
     }
 }
 
@@ -689,7 +692,7 @@ void PatchFileCommandsTest::unsavedChangesAreOfferedForSaving() {
     }
 
     // Where it goes on, the command does what it does without changes.
-    const float frequency = patch().oscillators[0]->frequency;
+    const float frequency = patch().oscillators[0].frequency;
     const float editedFrequency = edited ? 6.0f : 5.0f;
     bool replacesThePatch = false;
     if (command == "New") {
@@ -729,19 +732,20 @@ void PatchFileCommandsTest::droppedPatchFileLoads() {
     QCoreApplication::sendEvent(&window(), &drop);
     QVERIFY(drop.isAccepted());
     // The load runs once the drop has returned to the drag source.
-    QCOMPARE(patch().oscillators[0]->frequency, 6.0f);
+    QCOMPARE(patch().oscillators[0].frequency, 6.0f);
     QCoreApplication::sendPostedEvents();
 
     QCOMPARE(app->dialogs.saveChangesQuestions.size(), std::size_t{1});
     QVERIFY(app->dialogs.fileRequests.empty());
     QVERIFY(app->dialogs.messages.empty());
-    QCOMPARE(patch().oscillators[0]->frequency, 440.25f);
+    QCOMPARE(patch().oscillators[0].frequency, 440.25f);
     QCOMPARE(text(Ids::FrequencyText), "440.250");
     QCOMPARE(comboText(Ids::WaveTypeCombo), "Saw");
     QCOMPARE(text(Ids::SampleLengthText), "20");
     QCOMPARE(app->editor.renderCount(), renders + 1);
     QCOMPARE(app->player.plays, plays);
-    Patch expected;
+    const auto expectedOwner = std::make_unique<Patch>();
+    Patch& expected = *expectedOwner;
     test::makeStartupPatch(expected);
     QVERIFY(readPatch(expected, loadFixtureBytes()).ok);
     QCOMPARE(sampleSurface(), sampleViewOf(expected));
@@ -854,7 +858,8 @@ void PatchFileCommandsTest::fileNamedAtStartUp() {
     // As at start-up: a fresh editor, shown, then the file opened.
     window().openPatchFile(*commandLine.patchFile);
 
-    Patch expected;
+    const auto expectedOwner = std::make_unique<Patch>();
+    Patch& expected = *expectedOwner;
     test::makeStartupPatch(expected);
     if (boxText.isEmpty()) {
         QVERIFY(app->dialogs.messages.empty());

@@ -56,7 +56,7 @@ private:
     MainWindow& window() { return app->window(); }
     SequencerPage& page() { return static_cast<SequencerPage&>(window().page(2)); }
     Patch& patch() { return app->editor.patch; }
-    Sequencer& sequencer() { return *app->editor.patch.sequencer; }
+    Sequencer& sequencer() { return app->editor.patch.sequencer; }
     int renders() const { return app->editor.renderCount(); }
     template <class Widget> Widget& control(int id) { return pageControl<Widget>(page(), id); }
     StepList& list() { return control<StepList>(Ids::StepList); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -167,9 +168,10 @@ constexpr int GraphWidth = 233;
 constexpr int GraphHeight = 187;
 
 TEST(EnvelopeGraphTest, GridOfTenthsFromTheTopAndLeftEdges) {
-    Patch patch;
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
     QImage surface = blankSurface(GraphWidth, GraphHeight);
-    std::fill(patch.envelopes[0]->buffer.begin(), patch.envelopes[0]->buffer.end(), 1.0f);
+    std::fill(patch.envelopes[0].buffer.begin(), patch.envelopes[0].buffer.end(), 1.0f);
     drawEnvelopeGraph(surface, patch, 0);
 
     // half = 93 and halfWidth = 116, times k * 0.2 in single precision, truncated.
@@ -194,8 +196,9 @@ TEST(EnvelopeGraphTest, CurveHeights) {
     // (2 * half - 0.1) - half * 1.98, near the top.
     for (const Case c :
          {Case{186, 0.0f, 185}, Case{187, 0.0f, 185}, Case{187, 1.0f, 1}, Case{100, 0.5f, 50}}) {
-        Patch patch;
-        Envelope& envelope = *patch.envelopes[2];
+        const auto patchOwner = std::make_unique<Patch>();
+        Patch& patch = *patchOwner;
+        Envelope& envelope = patch.envelopes[2];
         std::fill(envelope.buffer.begin(), envelope.buffer.end(), c.value);
         QImage surface = blankSurface(GraphWidth, c.height);
         drawEnvelopeGraph(surface, patch, 2);
@@ -206,8 +209,9 @@ TEST(EnvelopeGraphTest, CurveHeights) {
 }
 
 TEST(EnvelopeGraphTest, ShowsTheChosenEnvelope) {
-    Patch patch;
-    std::fill(patch.envelopes[4]->buffer.begin(), patch.envelopes[4]->buffer.end(), 1.0f);
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
+    std::fill(patch.envelopes[4].buffer.begin(), patch.envelopes[4].buffer.end(), 1.0f);
     QImage fifth = blankSurface(GraphWidth, GraphHeight);
     QImage first = blankSurface(GraphWidth, GraphHeight);
     drawEnvelopeGraph(fifth, patch, 4);

@@ -55,7 +55,7 @@ void WavExportTest::cleanup() {
 void WavExportTest::writesTheCurrentSample() {
     const QString path = folder->filePath("kick.wav");
     app->dialogs.fileAnswers.push_back(std::filesystem::path(path.toStdString()));
-    app->editor.patch.oscillators[0]->frequency = 440.0f; // not rendered yet
+    app->editor.patch.oscillators[0].frequency = 440.0f; // not rendered yet
 
     saveWav();
 

@@ -91,7 +91,7 @@ void drawEnvelopeGraph(QImage& surface, const Patch& patch, int envelopeIndex) {
     }
 
     // 0 lies on the bottom row, 1 just below the top.
-    const Envelope& envelope = *patch.envelopes[static_cast<std::size_t>(envelopeIndex)];
+    const Envelope& envelope = patch.envelopes[static_cast<std::size_t>(envelopeIndex)];
     drawCurve(surface, envelope.buffer, step, [half](float value) {
         return truncateToInt((2.0 * half - 0.1) - static_cast<double>(value) * half * 1.98);
     });
