@@ -1,0 +1,182 @@
+// Drums: short, percussive, mostly unpitched or falling in pitch.
+//
+// Every random draw is a statement of its own: the order in which a call's
+// arguments are evaluated is up to the compiler, and the draws must come in
+// the same order everywhere.
+
+#include "generators/CategorySounds.h"
+
+#include <algorithm>
+
+namespace kilosynth::sounds {
+
+namespace {
+
+using WaveType = Oscillator::WaveType;
+
+std::uint8_t byte(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+// A frequency curve that starts at 1.0 and falls in a straight line to `end`
+// (in 255ths) within `fall` 256ths of the sample, then stays there: times a
+// start frequency, a pitch drop.
+EnvelopeShape pitchDrop(int fall, int end) {
+    return {.decay = byte(fall), .sustain = 255, .level = byte(end), .basePoint = byte(end)};
+}
+
+// An amplitude curve that jumps to full height, holds, and falls to silence.
+EnvelopeShape hit(int hold, int fall) {
+    return {.hold = byte(hold), .decay = byte(fall)};
+}
+
+} // namespace
+
+// A sine whose pitch falls fast from a few hundred Hz to the low end of the
+// bass, with a short decay; sometimes a click of noise on top and a touch of
+// overdrive.
+void kick(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    Patch& patch = build.patch();
+    build.setLength(random.between(8, 14));
+
+    const int startHz = random.between(160, 420);
+    const int endHz = random.between(42, 68);
+    const int fallMs = random.between(12, 45);
+    const ModSource pitch =
+        build.addEnvelope(pitchDrop(build.timeFor(fallMs), PatchBuilder::ratioByte(endHz, startHz)));
+    const int hold = random.between(0, 40);
+    const int fall = random.between(150, 210);
+    const ModSource body = build.addEnvelope(hit(hold, fall));
+    const int amplitude = random.between(200, 245);
+    Oscillator& sine = build.addOscillator(WaveType::Sine, static_cast<float>(startHz), amplitude);
+    sine.frequencySource = pitch;
+    sine.amplitudeSource = body;
+
+    if (random.chance(50)) {
+        const int clickMs = random.between(2, 6);
+        const ModSource click = build.addEnvelope(hit(0, build.timeFor(clickMs)));
+        const int clickAmplitude = random.between(30, 80);
+        Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, clickAmplitude);
+        noise.amplitudeSource = click;
+    }
+    if (random.chance(50)) {
+        patch.limit = byte(random.between(1, 12));
+    }
+}
+
+// A noise burst over a short sine body with a small pitch drop; the low-pass
+// decides how bright the noise is.
+void snare(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    Patch& patch = build.patch();
+    build.setLength(random.between(6, 12));
+
+    const int bodyHz = random.between(150, 250);
+    const int dropMs = random.between(10, 40);
+    const int dropTo = random.between(140, 210);
+    const ModSource pitch = build.addEnvelope(pitchDrop(build.timeFor(dropMs), dropTo));
+    const int bodyMs = random.between(40, 110);
+    const ModSource bodyLevel = build.addEnvelope(hit(0, build.timeFor(bodyMs)));
+    const int bodyAmplitude = random.between(110, 170);
+    Oscillator& body =
+        build.addOscillator(WaveType::Sine, static_cast<float>(bodyHz * 3 / 2), bodyAmplitude);
+    body.frequencySource = pitch;
+    body.amplitudeSource = bodyLevel;
+
+    const int rattleHold = random.between(0, 15);
+    const int rattleFall = random.between(110, 220);
+    const ModSource rattle = build.addEnvelope(hit(rattleHold, rattleFall));
+    const int noiseAmplitude = random.between(120, 190);
+    Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, noiseAmplitude);
+    noise.amplitudeSource = rattle;
+    if (random.chance(40)) {
+        // A second, higher body tone gives the drum its ring.
+        const int ringAmplitude = random.between(30, 70);
+        Oscillator& ring =
+            build.addOscillator(WaveType::Sine, static_cast<float>(bodyHz * 5 / 2), ringAmplitude);
+        ring.frequencySource = pitch;
+        ring.amplitudeSource = bodyLevel;
+    }
+    patch.cutoff = byte(random.between(0, 80));
+}
+
+// Short high noise with a few metallic square partials, closed (tight) or
+// now and then open (longer).
+void hiHat(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    Patch& patch = build.patch();
+    const bool open = random.chance(30);
+    build.setLength(open ? random.between(8, 14) : random.between(3, 6));
+
+    const int hold = random.between(0, 10);
+    const int fall = open ? random.between(150, 230) : random.between(60, 200);
+    const ModSource level = build.addEnvelope(hit(hold, fall));
+    const int noiseAmplitude = random.between(130, 200);
+    Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, noiseAmplitude);
+    noise.amplitudeSource = level;
+    const int partials = random.between(1, 3);
+    for (int k = 0; k < partials; ++k) {
+        const int hz = random.between(3200, 9800);
+        const int amplitude = random.between(15, 45);
+        Oscillator& metal = build.addOscillator(WaveType::Square, static_cast<float>(hz), amplitude);
+        metal.amplitudeSource = level;
+    }
+    patch.cutoff = byte(random.between(0, 12));
+}
+
+// Three or four quick bursts of noise and a longer tail, through a resonant
+// band around one to two kHz.
+void clap(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    Patch& patch = build.patch();
+    build.setLength(random.between(8, 14));
+
+    const int bursts = random.between(3, 4);
+    const int gap = build.timeFor(random.between(7, 13));
+    const int amplitude = random.between(90, 140);
+    for (int k = 0; k < bursts; ++k) {
+        const int burstMs = random.between(6, 12);
+        const ModSource burst =
+            build.addEnvelope({.delay = byte(k * gap), .decay = build.timeFor(burstMs)});
+        Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, amplitude);
+        noise.amplitudeSource = burst;
+    }
+    const int tailFall = random.between(80, 170);
+    const ModSource tail = build.addEnvelope({.delay = byte(bursts * gap), .decay = byte(tailFall)});
+    Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, amplitude);
+    noise.amplitudeSource = tail;
+
+    patch.effects |= Patch::ResonanceOn;
+    patch.resonanceFreq = PatchBuilder::resonanceField(random.between(800, 1800));
+    patch.reso = byte(random.between(10, 22));
+    patch.volume = byte(random.between(60, 90));
+}
+
+// Like a kick, but higher and with a slower fall: the pitch drops by about an
+// octave over the first part of the note.
+void tom(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    build.setLength(random.between(10, 18));
+
+    const int endHz = random.between(70, 200);
+    const int startHz = endHz * random.between(15, 25) / 10;
+    const int fall = random.between(30, 100);
+    const ModSource pitch = build.addEnvelope(pitchDrop(fall, PatchBuilder::ratioByte(endHz, startHz)));
+    const int hold = random.between(0, 20);
+    const int decay = random.between(150, 230);
+    const ModSource body = build.addEnvelope(hit(hold, decay));
+    const int amplitude = random.between(190, 245);
+    Oscillator& sine = build.addOscillator(WaveType::Sine, static_cast<float>(startHz), amplitude);
+    sine.frequencySource = pitch;
+    sine.amplitudeSource = body;
+    if (random.chance(50)) {
+        const int skinMs = random.between(15, 40);
+        const ModSource skin = build.addEnvelope(hit(0, build.timeFor(skinMs)));
+        const int skinAmplitude = random.between(20, 50);
+        Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, skinAmplitude);
+        noise.amplitudeSource = skin;
+    }
+}
+
+} // namespace kilosynth::sounds

@@ -1,0 +1,182 @@
+// Sound effects for games and demos: sweeps, noise, jingles.
+//
+// Every random draw is a statement of its own: the order in which a call's
+// arguments are evaluated is up to the compiler, and the draws must come in
+// the same order everywhere.
+
+#include "generators/CategorySounds.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kilosynth::sounds {
+
+namespace {
+
+using WaveType = Oscillator::WaveType;
+
+constexpr std::array<WaveType, 2> Bright = {WaveType::Saw, WaveType::Square};
+
+std::uint8_t byte(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+} // namespace
+
+// A fast falling square or saw sweep from a few kHz down to a fraction of
+// it, sometimes doubled by a detuned voice and echoed.
+void laser(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    Patch& patch = build.patch();
+    build.setLength(random.between(5, 14));
+
+    const int startHz = random.between(1200, 4800);
+    const int endPercent = random.between(4, 25);
+    const int fall = random.between(60, 200);
+    const std::uint8_t end = PatchBuilder::ratioByte(endPercent, 100);
+    const ModSource sweep =
+        build.addEnvelope({.decay = byte(fall), .sustain = 255, .level = end, .basePoint = end});
+    const int hold = random.between(20, 100);
+    const int decay = random.between(100, 200);
+    const ModSource level = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
+    const WaveType wave = random.pick(Bright);
+    Oscillator& main =
+        build.addOscillator(wave, static_cast<float>(startHz), random.between(120, 170));
+    main.frequencySource = sweep;
+    main.amplitudeSource = level;
+    if (random.chance(50)) {
+        const int detune = random.between(1005, 1030);
+        const int amplitude = random.between(50, 90);
+        Oscillator& second = build.addOscillator(
+            wave, PatchBuilder::scaled(static_cast<float>(startHz), detune, 1000), amplitude);
+        second.frequencySource = sweep;
+        second.amplitudeSource = level;
+    }
+    if (random.chance(40)) {
+        patch.effects |= Patch::DelayOn;
+        patch.delayTime = byte(random.between(20, 80));
+        patch.delayLevel = byte(random.between(60, 120));
+    }
+}
+
+// Long noise through a low-pass that darkens as the blast fades, a low sine
+// rumble falling underneath, and overdrive.
+void explosion(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    Patch& patch = build.patch();
+    build.setLength(random.between(24, 38));
+
+    const int hold = random.between(0, 30);
+    const int decay = random.between(180, 250);
+    const ModSource blast = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
+    Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, random.between(180, 240));
+    noise.amplitudeSource = blast;
+
+    const int rumbleHz = random.between(35, 60);
+    const int rumbleEnd = random.between(100, 180);
+    const ModSource drop =
+        build.addEnvelope({.decay = 200, .sustain = 255, .level = byte(rumbleEnd),
+                           .basePoint = byte(rumbleEnd)});
+    Oscillator& rumble = build.addOscillator(WaveType::Sine, static_cast<float>(rumbleHz * 2),
+                                             random.between(120, 200));
+    rumble.frequencySource = drop;
+    rumble.amplitudeSource = blast;
+
+    const int darkening = random.between(30, 120);
+    const int from = random.between(150, 230);
+    patch.cutoff = byte(random.between(200, 245));
+    patch.cutoffSource =
+        build.addEnvelope({.attack = byte(darkening), .hold = 255, .basePoint = byte(from)});
+    patch.limit = byte(random.between(10, 40));
+    if (random.chance(30)) {
+        patch.effects |= Patch::DelayOn;
+        patch.delayTime = byte(random.between(150, 255));
+        patch.delayLevel = byte(random.between(40, 80));
+    }
+}
+
+// The coin jingle: a short note that jumps up by an interval and rings out.
+void pickup(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    build.setLength(random.between(5, 12));
+
+    constexpr std::array<int, 5> Intervals = {3, 4, 5, 7, 12};
+    const int high = random.between(76, 93);
+    const int interval = random.pick(Intervals);
+    // The low note as a share of the high one, held until the jump.
+    const float highHz = PatchBuilder::noteFrequency(high);
+    const float lowHz = PatchBuilder::noteFrequency(high - interval);
+    const int jumpAt = random.between(40, 90);
+    const auto lowShare = static_cast<int>(lowHz * 1000.0f / highHz);
+    const ModSource jump = build.addEnvelope(
+        {.delay = byte(jumpAt), .hold = 255, .basePoint = PatchBuilder::ratioByte(lowShare, 1000)});
+    const int hold = random.between(60, 140);
+    const int decay = random.between(60, 140);
+    const ModSource level = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
+    const WaveType wave = random.chance(70) ? WaveType::Square : WaveType::Sine;
+    Oscillator& tone = build.addOscillator(wave, highHz, random.between(100, 150));
+    tone.frequencySource = jump;
+    tone.amplitudeSource = level;
+}
+
+// A very short beep: one square or sine note, now and then bending up or
+// down on the way.
+void blip(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    build.setLength(random.between(2, 5));
+
+    const float hz = PatchBuilder::noteFrequency(random.between(72, 96));
+    const int hold = random.between(20, 120);
+    const int decay = random.between(60, 130);
+    const ModSource level = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
+    const WaveType wave = random.chance(60) ? WaveType::Square : WaveType::Sine;
+    Oscillator& tone = build.addOscillator(wave, hz, random.between(110, 170));
+    tone.amplitudeSource = level;
+    const int bend = random.between(0, 2); // none, up, down
+    if (bend != 0) {
+        const int share = random.between(150, 220);
+        const int time = random.between(40, 160);
+        // Up: rises from the share to 1.0; down: falls from 1.0 to the share.
+        tone.frequencySource =
+            bend == 1 ? build.addEnvelope({.attack = byte(time), .hold = 255, .basePoint = byte(share)})
+                      : build.addEnvelope({.decay = byte(time), .sustain = 255, .level = byte(share),
+                                           .basePoint = byte(share)});
+    }
+}
+
+// A long rising sweep of saw and noise that swells to the end of the sample,
+// through a filter that opens as it rises.
+void riser(PatchBuilder& build) {
+    SeededRandom& random = build.random();
+    Patch& patch = build.patch();
+    build.setLength(random.between(30, 38));
+
+    const int rise = random.between(180, 245);
+    const int from = random.between(10, 40);
+    const ModSource sweep = build.addEnvelope(
+        {.attack = byte(rise), .hold = 255, .basePoint = byte(from)});
+    // Full height just before the end, then a quick fade so the sample does
+    // not stop with a click.
+    const ModSource swell =
+        build.addEnvelope({.attack = byte(rise), .hold = byte(250 - rise), .release = 5});
+    const int topHz = random.between(1500, 5000);
+    Oscillator& saw = build.addOscillator(WaveType::Saw, static_cast<float>(topHz),
+                                          random.between(90, 140));
+    saw.frequencySource = sweep;
+    saw.amplitudeSource = swell;
+    if (random.chance(70)) {
+        Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, random.between(50, 110));
+        noise.amplitudeSource = swell;
+    }
+    // Smoothing falls away as the sweep rises: the curve falls from 1.0.
+    patch.cutoff = byte(random.between(150, 230));
+    patch.cutoffSource = build.addEnvelope(
+        {.decay = byte(rise), .sustain = 255, .level = 10, .basePoint = 10});
+    if (random.chance(50)) {
+        patch.effects |= Patch::FlangerOn;
+        patch.flangerRate = byte(random.between(30, 120));
+        patch.flangerDelay = byte(random.between(20, 60));
+    }
+}
+
+} // namespace kilosynth::sounds
