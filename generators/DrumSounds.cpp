@@ -43,12 +43,12 @@ void kick(PatchBuilder& build) {
     const int startHz = random.between(160, 420);
     const int endHz = random.between(42, 68);
     const int fallMs = random.between(12, 45);
-    const ModSource pitch =
-        build.addEnvelope(pitchDrop(build.timeFor(fallMs), PatchBuilder::ratioByte(endHz, startHz)));
+    const ModSource pitch = build.addEnvelope(
+        pitchDrop(build.timeFor(fallMs), PatchBuilder::ratioByte(endHz, startHz)));
     const int hold = random.between(0, 40);
     const int fall = random.between(150, 210);
     const ModSource body = build.addEnvelope(hit(hold, fall));
-    const int amplitude = random.between(200, 245);
+    const int amplitude = random.between(190, 235);
     Oscillator& sine = build.addOscillator(WaveType::Sine, static_cast<float>(startHz), amplitude);
     sine.frequencySource = pitch;
     sine.amplitudeSource = body;
@@ -61,7 +61,7 @@ void kick(PatchBuilder& build) {
         noise.amplitudeSource = click;
     }
     if (random.chance(50)) {
-        patch.limit = byte(random.between(1, 12));
+        patch.limit = byte(random.between(1, 6));
     }
 }
 
@@ -102,7 +102,7 @@ void snare(PatchBuilder& build) {
 }
 
 // Short high noise with a few metallic square partials, closed (tight) or
-// now and then open (longer).
+// now and then open (longer), through a resonant peak in the highs.
 void hiHat(PatchBuilder& build) {
     SeededRandom& random = build.random();
     Patch& patch = build.patch();
@@ -119,38 +119,46 @@ void hiHat(PatchBuilder& build) {
     for (int k = 0; k < partials; ++k) {
         const int hz = random.between(3200, 9800);
         const int amplitude = random.between(15, 45);
-        Oscillator& metal = build.addOscillator(WaveType::Square, static_cast<float>(hz), amplitude);
+        Oscillator& metal =
+            build.addOscillator(WaveType::Square, static_cast<float>(hz), amplitude);
         metal.amplitudeSource = level;
     }
-    patch.cutoff = byte(random.between(0, 12));
+    // A resonant peak high up lifts the top of the noise over its lows.
+    patch.effects |= Patch::ResonanceOn;
+    patch.resonanceFreq = PatchBuilder::resonanceField(random.between(7000, 11000));
+    patch.reso = byte(random.between(10, 25));
+    patch.volume = byte(random.between(60, 90));
 }
 
 // Three or four quick bursts of noise and a longer tail, through a resonant
-// band around one to two kHz.
+// band at one to two and a half kHz.
 void clap(PatchBuilder& build) {
     SeededRandom& random = build.random();
     Patch& patch = build.patch();
     build.setLength(random.between(8, 14));
 
     const int bursts = random.between(3, 4);
-    const int gap = build.timeFor(random.between(7, 13));
-    const int amplitude = random.between(90, 140);
+    const int gapMs = random.between(8, 14);
+    const int gap = build.timeFor(gapMs);
+    const int amplitude = random.between(150, 200);
     for (int k = 0; k < bursts; ++k) {
-        const int burstMs = random.between(6, 12);
+        // Each burst dies before the next starts, so they are heard apart.
+        const int burstMs = random.between(gapMs / 2, gapMs - 2);
         const ModSource burst =
             build.addEnvelope({.delay = byte(k * gap), .decay = build.timeFor(burstMs)});
         Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, amplitude);
         noise.amplitudeSource = burst;
     }
     const int tailFall = random.between(80, 170);
-    const ModSource tail = build.addEnvelope({.delay = byte(bursts * gap), .decay = byte(tailFall)});
+    const ModSource tail =
+        build.addEnvelope({.delay = byte(bursts * gap), .decay = byte(tailFall)});
     Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, amplitude);
     noise.amplitudeSource = tail;
 
     patch.effects |= Patch::ResonanceOn;
-    patch.resonanceFreq = PatchBuilder::resonanceField(random.between(800, 1800));
+    patch.resonanceFreq = PatchBuilder::resonanceField(random.between(1000, 2500));
     patch.reso = byte(random.between(10, 22));
-    patch.volume = byte(random.between(60, 90));
+    patch.volume = byte(random.between(110, 160));
 }
 
 // Like a kick, but higher and with a slower fall: the pitch drops by about an
@@ -162,7 +170,8 @@ void tom(PatchBuilder& build) {
     const int endHz = random.between(70, 200);
     const int startHz = endHz * random.between(15, 25) / 10;
     const int fall = random.between(30, 100);
-    const ModSource pitch = build.addEnvelope(pitchDrop(fall, PatchBuilder::ratioByte(endHz, startHz)));
+    const ModSource pitch =
+        build.addEnvelope(pitchDrop(fall, PatchBuilder::ratioByte(endHz, startHz)));
     const int hold = random.between(0, 20);
     const int decay = random.between(150, 230);
     const ModSource body = build.addEnvelope(hit(hold, decay));

@@ -41,12 +41,12 @@ void laser(PatchBuilder& build) {
     const ModSource level = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
     const WaveType wave = random.pick(Bright);
     Oscillator& main =
-        build.addOscillator(wave, static_cast<float>(startHz), random.between(120, 170));
+        build.addOscillator(wave, static_cast<float>(startHz), random.between(110, 150));
     main.frequencySource = sweep;
     main.amplitudeSource = level;
     if (random.chance(50)) {
         const int detune = random.between(1005, 1030);
-        const int amplitude = random.between(50, 90);
+        const int amplitude = random.between(40, 80);
         Oscillator& second = build.addOscillator(
             wave, PatchBuilder::scaled(static_cast<float>(startHz), detune, 1000), amplitude);
         second.frequencySource = sweep;
@@ -69,22 +69,21 @@ void explosion(PatchBuilder& build) {
     const int hold = random.between(0, 30);
     const int decay = random.between(180, 250);
     const ModSource blast = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
-    Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, random.between(180, 240));
+    Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, random.between(200, 250));
     noise.amplitudeSource = blast;
 
     const int rumbleHz = random.between(35, 60);
     const int rumbleEnd = random.between(100, 180);
-    const ModSource drop =
-        build.addEnvelope({.decay = 200, .sustain = 255, .level = byte(rumbleEnd),
-                           .basePoint = byte(rumbleEnd)});
+    const ModSource drop = build.addEnvelope(
+        {.decay = 200, .sustain = 255, .level = byte(rumbleEnd), .basePoint = byte(rumbleEnd)});
     Oscillator& rumble = build.addOscillator(WaveType::Sine, static_cast<float>(rumbleHz * 2),
-                                             random.between(120, 200));
+                                             random.between(40, 90));
     rumble.frequencySource = drop;
     rumble.amplitudeSource = blast;
 
     const int darkening = random.between(30, 120);
-    const int from = random.between(150, 230);
-    patch.cutoff = byte(random.between(200, 245));
+    const int from = random.between(80, 160);
+    patch.cutoff = byte(random.between(170, 235));
     patch.cutoffSource =
         build.addEnvelope({.attack = byte(darkening), .hold = 255, .basePoint = byte(from)});
     patch.limit = byte(random.between(10, 40));
@@ -138,9 +137,12 @@ void blip(PatchBuilder& build) {
         const int time = random.between(40, 160);
         // Up: rises from the share to 1.0; down: falls from 1.0 to the share.
         tone.frequencySource =
-            bend == 1 ? build.addEnvelope({.attack = byte(time), .hold = 255, .basePoint = byte(share)})
-                      : build.addEnvelope({.decay = byte(time), .sustain = 255, .level = byte(share),
-                                           .basePoint = byte(share)});
+            bend == 1
+                ? build.addEnvelope({.attack = byte(time), .hold = 255, .basePoint = byte(share)})
+                : build.addEnvelope({.decay = byte(time),
+                                     .sustain = 255,
+                                     .level = byte(share),
+                                     .basePoint = byte(share)});
     }
 }
 
@@ -153,15 +155,15 @@ void riser(PatchBuilder& build) {
 
     const int rise = random.between(180, 245);
     const int from = random.between(10, 40);
-    const ModSource sweep = build.addEnvelope(
-        {.attack = byte(rise), .hold = 255, .basePoint = byte(from)});
+    const ModSource sweep =
+        build.addEnvelope({.attack = byte(rise), .hold = 255, .basePoint = byte(from)});
     // Full height just before the end, then a quick fade so the sample does
     // not stop with a click.
     const ModSource swell =
         build.addEnvelope({.attack = byte(rise), .hold = byte(250 - rise), .release = 5});
     const int topHz = random.between(1500, 5000);
-    Oscillator& saw = build.addOscillator(WaveType::Saw, static_cast<float>(topHz),
-                                          random.between(90, 140));
+    Oscillator& saw =
+        build.addOscillator(WaveType::Saw, static_cast<float>(topHz), random.between(90, 140));
     saw.frequencySource = sweep;
     saw.amplitudeSource = swell;
     if (random.chance(70)) {
@@ -170,8 +172,8 @@ void riser(PatchBuilder& build) {
     }
     // Smoothing falls away as the sweep rises: the curve falls from 1.0.
     patch.cutoff = byte(random.between(150, 230));
-    patch.cutoffSource = build.addEnvelope(
-        {.decay = byte(rise), .sustain = 255, .level = 10, .basePoint = 10});
+    patch.cutoffSource =
+        build.addEnvelope({.decay = byte(rise), .sustain = 255, .level = 10, .basePoint = 10});
     if (random.chance(50)) {
         patch.effects |= Patch::FlangerOn;
         patch.flangerRate = byte(random.between(30, 120));

@@ -94,25 +94,25 @@ void bass(PatchBuilder& build) {
                                                     .level = random.between(0, 120),
                                                     .release = random.between(10, 30)}));
     const WaveType wave = random.pick(Bright);
-    Oscillator& main = build.addOscillator(wave, hz, random.between(120, 160));
+    Oscillator& main = build.addOscillator(wave, hz, random.between(100, 140));
     main.amplitudeSource = level;
     if (random.chance(70)) {
         const int detune = random.between(1002, 1008);
-        const int amplitude = random.between(70, 110);
+        const int amplitude = random.between(60, 90);
         Oscillator& second =
             build.addOscillator(WaveType::Saw, PatchBuilder::scaled(hz, detune, 1000), amplitude);
         second.amplitudeSource = level;
     }
     if (random.chance(40)) {
-        Oscillator& sub = build.addOscillator(WaveType::Sine, hz * 0.5f, random.between(90, 140));
+        Oscillator& sub = build.addOscillator(WaveType::Sine, hz * 0.5f, random.between(70, 110));
         sub.amplitudeSource = level;
     }
-    const ClosingFilter filter = {.cutoff = random.between(190, 236),
-                                  .from = random.between(60, 140),
-                                  .closing = random.between(20, 110)};
+    const ClosingFilter filter = {.cutoff = random.between(215, 245),
+                                  .from = random.between(100, 200),
+                                  .closing = random.between(40, 150)};
     filter.applyTo(build);
     if (random.chance(40)) {
-        patch.limit = byte(random.between(2, 10));
+        patch.limit = byte(random.between(1, 6));
     }
 }
 
@@ -139,13 +139,13 @@ void lead(PatchBuilder& build) {
                                                     .level = random.between(130, 210),
                                                     .release = random.between(10, 50)}));
     const WaveType wave = random.pick(Bright);
-    Oscillator& main = build.addOscillator(wave, hz, random.between(100, 140));
+    Oscillator& main = build.addOscillator(wave, hz, random.between(90, 120));
     main.amplitudeSource = level;
     main.frequencySource = vibrato;
     if (random.chance(70)) {
         const WaveType secondWave = random.pick(Bright);
         const int detune = random.between(1002, 1010);
-        const int amplitude = random.between(50, 90);
+        const int amplitude = random.between(40, 70);
         Oscillator& second =
             build.addOscillator(secondWave, PatchBuilder::scaled(hz, detune, 1000), amplitude);
         second.amplitudeSource = level;
@@ -155,7 +155,7 @@ void lead(PatchBuilder& build) {
     if (random.chance(50)) {
         patch.effects |= Patch::DelayOn;
         patch.delayTime = byte(random.between(120, 255));
-        patch.delayLevel = byte(random.between(50, 100));
+        patch.delayLevel = byte(random.between(40, 80));
     }
 }
 
@@ -174,15 +174,15 @@ void pad(PatchBuilder& build) {
                                                     .level = random.between(150, 220),
                                                     .release = random.between(30, 70)}));
     const int voices = 2 * chord.size;
-    const int amplitude = random.between(320, 420) / voices;
+    const int amplitude = random.between(400, 520) / voices;
     for (int k = 0; k < chord.size; ++k) {
         const int interval = chord.intervals[static_cast<std::size_t>(k)];
         const float hz = PatchBuilder::noteFrequency(root + interval);
         const int below = 1000 - random.between(1, 4);
         const int above = 1000 + random.between(2, 6);
         for (const int detune : {below, above}) {
-            Oscillator& voice =
-                build.addOscillator(WaveType::Saw, PatchBuilder::scaled(hz, detune, 1000), amplitude);
+            Oscillator& voice = build.addOscillator(
+                WaveType::Saw, PatchBuilder::scaled(hz, detune, 1000), amplitude);
             voice.amplitudeSource = level;
         }
     }

@@ -11,9 +11,8 @@ namespace {
 // The floats nearest 440 * 2^(k/12) Hz for k = 0..11 (A4 up to G#5); other
 // octaves are these times a power of two, which is exact.
 constexpr std::array<float, 12> OctaveFromA4 = {
-    0x1.b8p+8f,      0x1.d229ecp+8f, 0x1.ede22p+8f,  0x1.05a026p+9f,
-    0x1.152ecp+9f,   0x1.25aa2ep+9f, 0x1.372082p+9f, 0x1.49a0a8p+9f,
-    0x1.5d3a6ep+9f,  0x1.71fe92p+9f, 0x1.87fed4p+9f, 0x1.9f4ep+9f,
+    0x1.b8p+8f,     0x1.d229ecp+8f, 0x1.ede22p+8f,  0x1.05a026p+9f, 0x1.152ecp+9f,  0x1.25aa2ep+9f,
+    0x1.372082p+9f, 0x1.49a0a8p+9f, 0x1.5d3a6ep+9f, 0x1.71fe92p+9f, 0x1.87fed4p+9f, 0x1.9f4ep+9f,
 };
 
 } // namespace

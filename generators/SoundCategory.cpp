@@ -7,15 +7,15 @@ namespace kilosynth {
 namespace {
 
 constexpr std::array<SoundCategory, SoundCategoryCount> Categories = {
-    SoundCategory::Kick,  SoundCategory::Snare,     SoundCategory::HiHat,  SoundCategory::Clap,
-    SoundCategory::Tom,   SoundCategory::Bass,      SoundCategory::Lead,   SoundCategory::Pad,
-    SoundCategory::Pluck, SoundCategory::Arpeggio,  SoundCategory::Laser,  SoundCategory::Explosion,
+    SoundCategory::Kick,   SoundCategory::Snare,    SoundCategory::HiHat, SoundCategory::Clap,
+    SoundCategory::Tom,    SoundCategory::Bass,     SoundCategory::Lead,  SoundCategory::Pad,
+    SoundCategory::Pluck,  SoundCategory::Arpeggio, SoundCategory::Laser, SoundCategory::Explosion,
     SoundCategory::Pickup, SoundCategory::Blip,     SoundCategory::Riser,
 };
 
 constexpr std::array<std::string_view, SoundCategoryCount> Names = {
-    "Kick", "Snare", "Hi-hat", "Clap",      "Tom",    "Bass", "Lead",  "Pad",
-    "Pluck", "Arpeggio", "Laser", "Explosion", "Pickup", "Blip", "Riser",
+    "Kick",  "Snare",    "Hi-hat", "Clap",      "Tom",    "Bass", "Lead",  "Pad",
+    "Pluck", "Arpeggio", "Laser",  "Explosion", "Pickup", "Blip", "Riser",
 };
 
 // Lower case without the separators a user may or may not type.

@@ -14,9 +14,9 @@ using Build = void (*)(PatchBuilder&);
 
 // In SoundCategory order.
 constexpr std::array<Build, SoundCategoryCount> Builders = {
-    sounds::kick,     sounds::snare, sounds::hiHat,     sounds::clap,   sounds::tom,
-    sounds::bass,     sounds::lead,  sounds::pad,       sounds::pluck,  sounds::arpeggio,
-    sounds::laser,    sounds::explosion, sounds::pickup, sounds::blip,  sounds::riser,
+    sounds::kick,  sounds::snare,     sounds::hiHat,  sounds::clap,  sounds::tom,
+    sounds::bass,  sounds::lead,      sounds::pad,    sounds::pluck, sounds::arpeggio,
+    sounds::laser, sounds::explosion, sounds::pickup, sounds::blip,  sounds::riser,
 };
 
 // Each category draws from its own stream, so Kick #7 and Pad #7 are unrelated.

@@ -68,7 +68,8 @@ void fft(std::vector<std::complex<double>>& a) {
 QColor heat(double t) {
     t = std::clamp(t, 0.0, 1.0);
     const auto channel = [](double x) { return static_cast<int>(std::clamp(x, 0.0, 1.0) * 255); };
-    return QColor(channel(3.0 * t - 0.5), channel(3.0 * t - 1.6), channel(t < 0.4 ? t * 1.5 : 1.6 - 2.2 * t));
+    return QColor(channel(3.0 * t - 0.5), channel(3.0 * t - 1.6),
+                  channel(t < 0.4 ? t * 1.5 : 1.6 - 2.2 * t));
 }
 
 void drawWave(QPainter& painter, const Patch& patch, int top) {
@@ -81,7 +82,8 @@ void drawWave(QPainter& painter, const Patch& patch, int top) {
     painter.setPen(QColor(120, 220, 140));
     for (int x = 0; x < Width && n > 0; ++x) {
         const int from = static_cast<int>(static_cast<long long>(x) * n / Width);
-        const int to = std::max(from + 1, static_cast<int>(static_cast<long long>(x + 1) * n / Width));
+        const int to =
+            std::max(from + 1, static_cast<int>(static_cast<long long>(x + 1) * n / Width));
         float lo = 1.0f;
         float hi = -1.0f;
         for (int i = from; i < to && i < n; ++i) {
@@ -92,12 +94,13 @@ void drawWave(QPainter& painter, const Patch& patch, int top) {
         const int y1 = middle - static_cast<int>(lo * (WaveHeight / 2 - 2));
         painter.drawLine(Margin + x, y0, Margin + x, y1);
     }
-    // Time axis: a tick every 50 ms, labelled every 100 ms.
+    // Time axis: ticks every 10 or 50 ms, every other one labelled.
     painter.setPen(Qt::white);
-    for (int ms = 0; ms <= seconds * 1000; ms += 50) {
+    const int tick = seconds < 0.15 ? 10 : 50;
+    for (int ms = 0; ms <= seconds * 1000; ms += tick) {
         const int x = Margin + static_cast<int>(ms / 1000.0 / seconds * Width);
-        painter.drawLine(x, top + WaveHeight, x, top + WaveHeight + (ms % 100 == 0 ? 8 : 4));
-        if (ms % 100 == 0 && (seconds < 0.6 || ms % 200 == 0)) {
+        painter.drawLine(x, top + WaveHeight, x, top + WaveHeight + (ms % (2 * tick) == 0 ? 8 : 4));
+        if (ms % (2 * tick) == 0 && (seconds < 0.6 || ms % (4 * tick) == 0)) {
             painter.drawText(x - 20, top + WaveHeight + 10, 40, 14, Qt::AlignCenter,
                              QString::number(ms) + " ms");
         }
@@ -122,7 +125,8 @@ void drawSpectrogram(QPainter& painter, const Patch& patch, int top) {
         for (int y = 0; y < SpectrumHeight; ++y) {
             const double hz = lowHz * std::pow(highHz / lowHz, 1.0 - double(y) / SpectrumHeight);
             const auto bin = static_cast<std::size_t>(std::lround(hz / rate * FftSize));
-            const double magnitude = std::abs(frame[std::min<std::size_t>(bin, FftSize / 2)]) / (FftSize / 4);
+            const double magnitude =
+                std::abs(frame[std::min<std::size_t>(bin, FftSize / 2)]) / (FftSize / 4);
             const double db = 20 * std::log10(magnitude + 1e-12);
             painter.setPen(heat((db + 90) / 90));
             painter.drawPoint(Margin + x, top + y);
@@ -130,7 +134,9 @@ void drawSpectrogram(QPainter& painter, const Patch& patch, int top) {
     }
     painter.setPen(Qt::white);
     for (const double hz : {50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0}) {
-        const int y = top + static_cast<int>((1.0 - std::log(hz / lowHz) / std::log(highHz / lowHz)) * SpectrumHeight);
+        const int y =
+            top + static_cast<int>((1.0 - std::log(hz / lowHz) / std::log(highHz / lowHz)) *
+                                   SpectrumHeight);
         painter.drawLine(Margin - 5, y, Margin, y);
         painter.drawText(0, y - 7, Margin - 6, 14, Qt::AlignRight | Qt::AlignVCenter,
                          hz >= 1000 ? QString::number(hz / 1000) + "k" : QString::number(hz));
@@ -181,7 +187,8 @@ int main(int argc, char** argv) {
             const auto seed = static_cast<std::uint32_t>(std::stoul(argv[k]));
             const GeneratedSound sound = generatePatch(*category, seed, *patch);
             patch->render();
-            std::string file = std::string(categoryName(*category)) + "-" + std::to_string(seed) + ".png";
+            std::string file =
+                std::string(categoryName(*category)) + "-" + std::to_string(seed) + ".png";
             status |= drawPatch(*patch, sound.label(), outDir / file) ? 0 : 2;
         }
         return status;
@@ -195,7 +202,10 @@ int main(int argc, char** argv) {
             continue;
         }
         patch->render();
-        status |= drawPatch(*patch, input.filename().string(), outDir / (input.stem().string() + ".png")) ? 0 : 2;
+        status |=
+            drawPatch(*patch, input.filename().string(), outDir / (input.stem().string() + ".png"))
+                ? 0
+                : 2;
     }
     return status;
 }

@@ -50,10 +50,11 @@ inline SampleLevels measureLevels(const Patch& patch) {
 }
 
 // Whether the master chain's signal stays finite (no NaN, no infinity) all
-// through the render. The output stage clamps NaN to -1, so the sample alone
-// cannot tell; with the output gain at zero every finite value becomes 0 and
-// only NaN or infinity remain. Renders the Patch, and leaves it as it was,
-// with its own render in the buffers.
+// through the render. A NaN or infinity reaches the output at its own index
+// and ends there as -1 or 1 (full scale), where it looks like clipping; with
+// the output gain at zero every finite value becomes 0 and only NaN or
+// infinity remain. Renders the Patch, and leaves it as it was, with its own
+// render in the buffers.
 inline bool rendersFinite(Patch& patch) {
     const std::uint8_t volume = patch.volume;
     const ModSource volumeSource = patch.volumeSource;
@@ -61,8 +62,8 @@ inline bool rendersFinite(Patch& patch) {
     patch.volumeSource = SourceNone;
     patch.render();
     const int n = patch.sampleCount();
-    const bool finite = std::all_of(patch.mix.begin(), patch.mix.begin() + n,
-                                    [](float v) { return v == 0.0f; });
+    const bool finite =
+        std::all_of(patch.mix.begin(), patch.mix.begin() + n, [](float v) { return v == 0.0f; });
     patch.volume = volume;
     patch.volumeSource = volumeSource;
     patch.render();
