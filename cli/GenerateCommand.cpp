@@ -27,14 +27,15 @@ std::string categoryList() {
 }
 
 bool isRandomWord(const std::string& word) {
-    return std::equal(word.begin(), word.end(), RandomWord.begin(), RandomWord.end(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return std::equal(
+        word.begin(), word.end(), RandomWord.begin(), RandomWord.end(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // A seed nobody chose: the clock's nanoseconds, folded to 32 bits.
 std::uint32_t seedFromClock() {
-    const auto ticks = static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
 }
 

@@ -42,7 +42,7 @@ void kick(PatchBuilder& build) {
 
     const int startHz = random.between(160, 420);
     const int endHz = random.between(42, 68);
-    const int fallMs = random.between(12, 45);
+    const int fallMs = random.between(25, 60);
     const ModSource pitch = build.addEnvelope(
         pitchDrop(build.timeFor(fallMs), PatchBuilder::ratioByte(endHz, startHz)));
     const int hold = random.between(0, 40);

@@ -249,18 +249,21 @@ void arpeggio(PatchBuilder& build) {
         const Chord& chord = half == 0 ? first : second;
         const int chordRoot = half == 0 ? root : secondRoot;
         const int positions = chord.size * octaves;
+        int position = 0;
         for (int k = 0; k < 8; ++k) {
-            int position = k % positions;
-            if (order == Down) {
-                position = positions - 1 - position;
+            if (order == Up) {
+                position = k % positions;
+            } else if (order == Down) {
+                position = positions - 1 - k % positions;
             } else if (order == UpAndDown) {
-                const int cycle = std::max(1, 2 * positions - 2);
+                const int cycle = 2 * positions - 2;
                 position = k % cycle < positions ? k % cycle : cycle - k % cycle;
-            } else if (order == Shuffled) {
-                position = random.between(0, positions - 1);
+            } else if (k > 0) {
+                // Shuffled, but never the same note twice in a row.
+                position = (position + random.between(1, positions - 1)) % positions;
             }
             const int interval = chord.intervals[static_cast<std::size_t>(position % chord.size)];
-            const bool rest = k != 0 && random.chance(12);
+            const bool rest = k != 0 && random.chance(8);
             SequencerStep& step = sequencer.steps[static_cast<std::size_t>(8 * half + k)];
             step.note = rest ? 0 : byte(chordRoot + 12 * (position / chord.size) + interval);
         }

@@ -41,7 +41,8 @@ class CliGenerateName : public ::testing::TestWithParam<NameCase> {};
 TEST_P(CliGenerateName, WritesTheCategorysPatchAndPrintsItsName) {
     const auto& c = GetParam();
     const TempDir dir;
-    const auto result = cli({"generate", c.word, "--seed", "4000000000", "-o", (dir / "x.trq").string()});
+    const auto result =
+        cli({"generate", c.word, "--seed", "4000000000", "-o", (dir / "x.trq").string()});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, std::string(categoryName(c.category)) + " #4000000000\n");

@@ -1,5 +1,6 @@
-#include "engine/Sequencer.h"
 #include "generators/PatchBuilder.h"
+
+#include "engine/Sequencer.h"
 #include "tests/support/FloatBits.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(PatchBuilder, RatiosLevelsAndTimesInTheirUnits) {
     const auto patchOwner = std::make_unique<Patch>();
     SeededRandom random(1);
     PatchBuilder build(*patchOwner, random);
-    build.setLength(10); // 10240 samples, 232 ms
+    build.setLength(10);                // 10240 samples, 232 ms
     EXPECT_EQ(build.timeFor(100), 109); // 4410 samples in 255ths of 10240
     EXPECT_EQ(build.timeFor(0), 1);
     EXPECT_EQ(build.timeFor(1000), 255);

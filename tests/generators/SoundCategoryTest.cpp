@@ -1,5 +1,6 @@
-#include "generators/GeneratedSound.h"
 #include "generators/SoundCategory.h"
+
+#include "generators/GeneratedSound.h"
 
 #include <gtest/gtest.h>
 #include <string>
