@@ -4,9 +4,8 @@
 // arguments are evaluated is up to the compiler, and the draws must come in
 // the same order everywhere.
 
+#include "generators/ByteValue.h"
 #include "generators/CategorySounds.h"
-
-#include <algorithm>
 
 namespace kilosynth::sounds {
 
@@ -14,20 +13,23 @@ namespace {
 
 using WaveType = Oscillator::WaveType;
 
-std::uint8_t byte(int value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+// A sine that starts at `startHz` and falls to `endHz` within `fall` 256ths
+// of the sample, under the contour `body`: the tone of a kick or a tom.
+void fallingSine(PatchBuilder& build, int startHz, int endHz, int fall, const EnvelopeShape& body,
+                 int amplitude) {
+    const ModSource pitch =
+        build.addEnvelope(EnvelopeShape::fall(fall, PatchBuilder::ratioByte(endHz, startHz)));
+    const ModSource level = build.addEnvelope(body);
+    Oscillator& sine = build.addOscillator(WaveType::Sine, static_cast<float>(startHz), amplitude);
+    sine.frequencySource = pitch;
+    sine.amplitudeSource = level;
 }
 
-// A frequency curve that starts at 1.0 and falls in a straight line to `end`
-// (in 255ths) within `fall` 256ths of the sample, then stays there: times a
-// start frequency, a pitch drop.
-EnvelopeShape pitchDrop(int fall, int end) {
-    return {.decay = byte(fall), .sustain = 255, .level = byte(end), .basePoint = byte(end)};
-}
-
-// An amplitude curve that jumps to full height, holds, and falls to silence.
-EnvelopeShape hit(int hold, int fall) {
-    return {.hold = byte(hold), .decay = byte(fall)};
+// A burst of noise that dies within `milliseconds`: a beater's click, a skin.
+void noiseBurst(PatchBuilder& build, int milliseconds, int amplitude) {
+    const ModSource level = build.addEnvelope(EnvelopeShape::hit(0, build.timeFor(milliseconds)));
+    Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, amplitude);
+    noise.amplitudeSource = level;
 }
 
 } // namespace
@@ -43,25 +45,18 @@ void kick(PatchBuilder& build) {
     const int startHz = random.between(160, 420);
     const int endHz = random.between(42, 68);
     const int fallMs = random.between(25, 60);
-    const ModSource pitch = build.addEnvelope(
-        pitchDrop(build.timeFor(fallMs), PatchBuilder::ratioByte(endHz, startHz)));
     const int hold = random.between(0, 40);
     const int fall = random.between(150, 210);
-    const ModSource body = build.addEnvelope(hit(hold, fall));
     const int amplitude = random.between(190, 235);
-    Oscillator& sine = build.addOscillator(WaveType::Sine, static_cast<float>(startHz), amplitude);
-    sine.frequencySource = pitch;
-    sine.amplitudeSource = body;
-
+    fallingSine(build, startHz, endHz, build.timeFor(fallMs), EnvelopeShape::hit(hold, fall),
+                amplitude);
     if (random.chance(50)) {
         const int clickMs = random.between(2, 6);
-        const ModSource click = build.addEnvelope(hit(0, build.timeFor(clickMs)));
         const int clickAmplitude = random.between(30, 80);
-        Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, clickAmplitude);
-        noise.amplitudeSource = click;
+        noiseBurst(build, clickMs, clickAmplitude);
     }
     if (random.chance(50)) {
-        patch.limit = byte(random.between(1, 6));
+        patch.limit = clampToByte(random.between(1, 6));
     }
 }
 
@@ -75,9 +70,9 @@ void snare(PatchBuilder& build) {
     const int bodyHz = random.between(150, 250);
     const int dropMs = random.between(10, 40);
     const int dropTo = random.between(140, 210);
-    const ModSource pitch = build.addEnvelope(pitchDrop(build.timeFor(dropMs), dropTo));
+    const ModSource pitch = build.addEnvelope(EnvelopeShape::fall(build.timeFor(dropMs), dropTo));
     const int bodyMs = random.between(40, 110);
-    const ModSource bodyLevel = build.addEnvelope(hit(0, build.timeFor(bodyMs)));
+    const ModSource bodyLevel = build.addEnvelope(EnvelopeShape::hit(0, build.timeFor(bodyMs)));
     const int bodyAmplitude = random.between(110, 170);
     Oscillator& body =
         build.addOscillator(WaveType::Sine, static_cast<float>(bodyHz * 3 / 2), bodyAmplitude);
@@ -86,7 +81,7 @@ void snare(PatchBuilder& build) {
 
     const int rattleHold = random.between(0, 15);
     const int rattleFall = random.between(110, 220);
-    const ModSource rattle = build.addEnvelope(hit(rattleHold, rattleFall));
+    const ModSource rattle = build.addEnvelope(EnvelopeShape::hit(rattleHold, rattleFall));
     const int noiseAmplitude = random.between(120, 190);
     Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, noiseAmplitude);
     noise.amplitudeSource = rattle;
@@ -98,7 +93,7 @@ void snare(PatchBuilder& build) {
         ring.frequencySource = pitch;
         ring.amplitudeSource = bodyLevel;
     }
-    patch.cutoff = byte(random.between(0, 80));
+    patch.cutoff = clampToByte(random.between(0, 80));
 }
 
 // Short high noise with a few metallic square partials, closed (tight) or
@@ -111,7 +106,7 @@ void hiHat(PatchBuilder& build) {
 
     const int hold = random.between(0, 10);
     const int fall = open ? random.between(150, 230) : random.between(60, 200);
-    const ModSource level = build.addEnvelope(hit(hold, fall));
+    const ModSource level = build.addEnvelope(EnvelopeShape::hit(hold, fall));
     const int noiseAmplitude = random.between(130, 200);
     Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, noiseAmplitude);
     noise.amplitudeSource = level;
@@ -126,8 +121,8 @@ void hiHat(PatchBuilder& build) {
     // A resonant peak high up lifts the top of the noise over its lows.
     patch.effects |= Patch::ResonanceOn;
     patch.resonanceFreq = PatchBuilder::resonanceField(random.between(7000, 11000));
-    patch.reso = byte(random.between(10, 25));
-    patch.volume = byte(random.between(60, 90));
+    patch.reso = clampToByte(random.between(10, 25));
+    patch.volume = clampToByte(random.between(60, 90));
 }
 
 // Three or four quick bursts of noise and a longer tail, through a resonant
@@ -145,20 +140,20 @@ void clap(PatchBuilder& build) {
         // Each burst dies before the next starts, so they are heard apart.
         const int burstMs = random.between(gapMs / 2, gapMs - 2);
         const ModSource burst =
-            build.addEnvelope({.delay = byte(k * gap), .decay = build.timeFor(burstMs)});
+            build.addEnvelope({.delay = clampToByte(k * gap), .decay = build.timeFor(burstMs)});
         Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, amplitude);
         noise.amplitudeSource = burst;
     }
     const int tailFall = random.between(80, 170);
     const ModSource tail =
-        build.addEnvelope({.delay = byte(bursts * gap), .decay = byte(tailFall)});
+        build.addEnvelope({.delay = clampToByte(bursts * gap), .decay = clampToByte(tailFall)});
     Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, amplitude);
     noise.amplitudeSource = tail;
 
     patch.effects |= Patch::ResonanceOn;
     patch.resonanceFreq = PatchBuilder::resonanceField(random.between(1000, 2500));
-    patch.reso = byte(random.between(10, 22));
-    patch.volume = byte(random.between(110, 160));
+    patch.reso = clampToByte(random.between(10, 22));
+    patch.volume = clampToByte(random.between(110, 160));
 }
 
 // Like a kick, but higher and with a slower fall: the pitch drops by about an
@@ -170,21 +165,14 @@ void tom(PatchBuilder& build) {
     const int endHz = random.between(70, 200);
     const int startHz = endHz * random.between(15, 25) / 10;
     const int fall = random.between(30, 100);
-    const ModSource pitch =
-        build.addEnvelope(pitchDrop(fall, PatchBuilder::ratioByte(endHz, startHz)));
     const int hold = random.between(0, 20);
     const int decay = random.between(150, 230);
-    const ModSource body = build.addEnvelope(hit(hold, decay));
     const int amplitude = random.between(190, 245);
-    Oscillator& sine = build.addOscillator(WaveType::Sine, static_cast<float>(startHz), amplitude);
-    sine.frequencySource = pitch;
-    sine.amplitudeSource = body;
+    fallingSine(build, startHz, endHz, fall, EnvelopeShape::hit(hold, decay), amplitude);
     if (random.chance(50)) {
         const int skinMs = random.between(15, 40);
-        const ModSource skin = build.addEnvelope(hit(0, build.timeFor(skinMs)));
         const int skinAmplitude = random.between(20, 50);
-        Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, skinAmplitude);
-        noise.amplitudeSource = skin;
+        noiseBurst(build, skinMs, skinAmplitude);
     }
 }
 

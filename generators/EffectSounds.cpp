@@ -4,6 +4,7 @@
 // arguments are evaluated is up to the compiler, and the draws must come in
 // the same order everywhere.
 
+#include "generators/ByteValue.h"
 #include "generators/CategorySounds.h"
 
 #include <algorithm>
@@ -17,28 +18,22 @@ using WaveType = Oscillator::WaveType;
 
 constexpr std::array<WaveType, 2> Bright = {WaveType::Saw, WaveType::Square};
 
-std::uint8_t byte(int value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
 } // namespace
 
 // A fast falling square or saw sweep from a few kHz down to a fraction of
 // it, sometimes doubled by a detuned voice and echoed.
 void laser(PatchBuilder& build) {
     SeededRandom& random = build.random();
-    Patch& patch = build.patch();
     build.setLength(random.between(5, 14));
 
     const int startHz = random.between(1200, 4800);
     const int endPercent = random.between(4, 25);
     const int fall = random.between(60, 200);
-    const std::uint8_t end = PatchBuilder::ratioByte(endPercent, 100);
     const ModSource sweep =
-        build.addEnvelope({.decay = byte(fall), .sustain = 255, .level = end, .basePoint = end});
+        build.addEnvelope(EnvelopeShape::fall(fall, PatchBuilder::ratioByte(endPercent, 100)));
     const int hold = random.between(20, 100);
     const int decay = random.between(100, 200);
-    const ModSource level = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
+    const ModSource level = build.addEnvelope(EnvelopeShape::hit(hold, decay));
     const WaveType wave = random.pick(Bright);
     Oscillator& main =
         build.addOscillator(wave, static_cast<float>(startHz), random.between(110, 150));
@@ -52,11 +47,7 @@ void laser(PatchBuilder& build) {
         second.frequencySource = sweep;
         second.amplitudeSource = level;
     }
-    if (random.chance(40)) {
-        patch.effects |= Patch::DelayOn;
-        patch.delayTime = byte(random.between(20, 80));
-        patch.delayLevel = byte(random.between(60, 120));
-    }
+    build.maybeEcho(40, {20, 80}, {60, 120});
 }
 
 // Long noise through a low-pass that darkens as the blast fades, a low sine
@@ -68,14 +59,13 @@ void explosion(PatchBuilder& build) {
 
     const int hold = random.between(0, 30);
     const int decay = random.between(180, 250);
-    const ModSource blast = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
+    const ModSource blast = build.addEnvelope(EnvelopeShape::hit(hold, decay));
     Oscillator& noise = build.addOscillator(WaveType::Noise, 0.0f, random.between(200, 250));
     noise.amplitudeSource = blast;
 
     const int rumbleHz = random.between(35, 60);
     const int rumbleEnd = random.between(100, 180);
-    const ModSource drop = build.addEnvelope(
-        {.decay = 200, .sustain = 255, .level = byte(rumbleEnd), .basePoint = byte(rumbleEnd)});
+    const ModSource drop = build.addEnvelope(EnvelopeShape::fall(200, rumbleEnd));
     Oscillator& rumble = build.addOscillator(WaveType::Sine, static_cast<float>(rumbleHz * 2),
                                              random.between(40, 90));
     rumble.frequencySource = drop;
@@ -83,15 +73,10 @@ void explosion(PatchBuilder& build) {
 
     const int darkening = random.between(30, 120);
     const int from = random.between(80, 160);
-    patch.cutoff = byte(random.between(170, 235));
-    patch.cutoffSource =
-        build.addEnvelope({.attack = byte(darkening), .hold = 255, .basePoint = byte(from)});
-    patch.limit = byte(random.between(10, 40));
-    if (random.chance(30)) {
-        patch.effects |= Patch::DelayOn;
-        patch.delayTime = byte(random.between(150, 255));
-        patch.delayLevel = byte(random.between(40, 80));
-    }
+    patch.cutoff = clampToByte(random.between(170, 235));
+    patch.cutoffSource = build.addEnvelope(EnvelopeShape::rise(darkening, from));
+    patch.limit = clampToByte(random.between(10, 40));
+    build.maybeEcho(30, {150, 255}, {40, 80});
 }
 
 // The coin jingle: a short note that jumps up by an interval and rings out.
@@ -107,11 +92,13 @@ void pickup(PatchBuilder& build) {
     const float lowHz = PatchBuilder::noteFrequency(high - interval);
     const int jumpAt = random.between(40, 90);
     const auto lowShare = static_cast<int>(lowHz * 1000.0f / highHz);
-    const ModSource jump = build.addEnvelope(
-        {.delay = byte(jumpAt), .hold = 255, .basePoint = PatchBuilder::ratioByte(lowShare, 1000)});
+    const ModSource jump =
+        build.addEnvelope({.delay = clampToByte(jumpAt),
+                           .hold = 255,
+                           .basePoint = PatchBuilder::ratioByte(lowShare, 1000)});
     const int hold = random.between(60, 140);
     const int decay = random.between(60, 140);
-    const ModSource level = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
+    const ModSource level = build.addEnvelope(EnvelopeShape::hit(hold, decay));
     const WaveType wave = random.chance(70) ? WaveType::Square : WaveType::Sine;
     Oscillator& tone = build.addOscillator(wave, highHz, random.between(100, 150));
     tone.frequencySource = jump;
@@ -127,7 +114,7 @@ void blip(PatchBuilder& build) {
     const float hz = PatchBuilder::noteFrequency(random.between(72, 96));
     const int hold = random.between(20, 120);
     const int decay = random.between(60, 130);
-    const ModSource level = build.addEnvelope({.hold = byte(hold), .decay = byte(decay)});
+    const ModSource level = build.addEnvelope(EnvelopeShape::hit(hold, decay));
     const WaveType wave = random.chance(60) ? WaveType::Square : WaveType::Sine;
     Oscillator& tone = build.addOscillator(wave, hz, random.between(110, 170));
     tone.amplitudeSource = level;
@@ -136,13 +123,8 @@ void blip(PatchBuilder& build) {
         const int share = random.between(150, 220);
         const int time = random.between(40, 160);
         // Up: rises from the share to 1.0; down: falls from 1.0 to the share.
-        tone.frequencySource =
-            bend == 1
-                ? build.addEnvelope({.attack = byte(time), .hold = 255, .basePoint = byte(share)})
-                : build.addEnvelope({.decay = byte(time),
-                                     .sustain = 255,
-                                     .level = byte(share),
-                                     .basePoint = byte(share)});
+        tone.frequencySource = build.addEnvelope(bend == 1 ? EnvelopeShape::rise(time, share)
+                                                           : EnvelopeShape::fall(time, share));
     }
 }
 
@@ -155,12 +137,11 @@ void riser(PatchBuilder& build) {
 
     const int rise = random.between(180, 245);
     const int from = random.between(10, 40);
-    const ModSource sweep =
-        build.addEnvelope({.attack = byte(rise), .hold = 255, .basePoint = byte(from)});
+    const ModSource sweep = build.addEnvelope(EnvelopeShape::rise(rise, from));
     // Full height just before the end, then a quick fade so the sample does
     // not stop with a click.
-    const ModSource swell =
-        build.addEnvelope({.attack = byte(rise), .hold = byte(250 - rise), .release = 5});
+    const ModSource swell = build.addEnvelope(
+        {.attack = clampToByte(rise), .hold = clampToByte(250 - rise), .release = 5});
     const int topHz = random.between(1500, 5000);
     Oscillator& saw =
         build.addOscillator(WaveType::Saw, static_cast<float>(topHz), random.between(90, 140));
@@ -171,14 +152,9 @@ void riser(PatchBuilder& build) {
         noise.amplitudeSource = swell;
     }
     // Smoothing falls away as the sweep rises: the curve falls from 1.0.
-    patch.cutoff = byte(random.between(150, 230));
-    patch.cutoffSource =
-        build.addEnvelope({.decay = byte(rise), .sustain = 255, .level = 10, .basePoint = 10});
-    if (random.chance(50)) {
-        patch.effects |= Patch::FlangerOn;
-        patch.flangerRate = byte(random.between(30, 120));
-        patch.flangerDelay = byte(random.between(20, 60));
-    }
+    patch.cutoff = clampToByte(random.between(150, 230));
+    patch.cutoffSource = build.addEnvelope(EnvelopeShape::fall(rise, 10));
+    build.maybeFlanger(50, {30, 120}, {20, 60});
 }
 
 } // namespace kilosynth::sounds

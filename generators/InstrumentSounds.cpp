@@ -5,6 +5,7 @@
 // arguments are evaluated is up to the compiler, and the draws must come in
 // the same order everywhere.
 
+#include "generators/ByteValue.h"
 #include "generators/CategorySounds.h"
 
 #include <algorithm>
@@ -36,10 +37,6 @@ constexpr std::array<int, 4> ChordMoves = {-5, -3, 3, 5};
 
 constexpr std::array<WaveType, 2> Bright = {WaveType::Saw, WaveType::Square};
 
-std::uint8_t byte(int value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
 // The parameters of a note contour, drawn one by one.
 struct NoteTimes {
     int attack;
@@ -54,12 +51,12 @@ struct NoteTimes {
 // 256ths of the sample) always fit the sample.
 EnvelopeShape note(const NoteTimes& t) {
     const int sustain = std::max(0, 250 - t.attack - t.hold - t.decay - t.release);
-    return {.attack = byte(t.attack),
-            .hold = byte(t.hold),
-            .decay = byte(t.decay),
-            .sustain = byte(sustain),
-            .level = byte(t.level),
-            .release = byte(t.release)};
+    return {.attack = clampToByte(t.attack),
+            .hold = clampToByte(t.hold),
+            .decay = clampToByte(t.decay),
+            .sustain = clampToByte(sustain),
+            .level = clampToByte(t.level),
+            .release = clampToByte(t.release)};
 }
 
 // A low-pass that starts open and closes as the note goes on: the patch's
@@ -72,9 +69,8 @@ struct ClosingFilter {
 
     void applyTo(PatchBuilder& build) const {
         Patch& patch = build.patch();
-        patch.cutoff = byte(cutoff);
-        patch.cutoffSource =
-            build.addEnvelope({.attack = byte(closing), .hold = 255, .basePoint = byte(from)});
+        patch.cutoff = clampToByte(cutoff);
+        patch.cutoffSource = build.addEnvelope(EnvelopeShape::rise(closing, from));
     }
 };
 
@@ -112,7 +108,7 @@ void bass(PatchBuilder& build) {
                                   .closing = random.between(40, 150)};
     filter.applyTo(build);
     if (random.chance(40)) {
-        patch.limit = byte(random.between(1, 6));
+        patch.limit = clampToByte(random.between(1, 6));
     }
 }
 
@@ -151,12 +147,8 @@ void lead(PatchBuilder& build) {
         second.amplitudeSource = level;
         second.frequencySource = vibrato;
     }
-    patch.cutoff = byte(random.between(60, 170));
-    if (random.chance(50)) {
-        patch.effects |= Patch::DelayOn;
-        patch.delayTime = byte(random.between(120, 255));
-        patch.delayLevel = byte(random.between(40, 80));
-    }
+    patch.cutoff = clampToByte(random.between(60, 170));
+    build.maybeEcho(50, {120, 255}, {40, 80});
 }
 
 // A chord of detuned saw pairs with a slow attack and release, softened by
@@ -186,17 +178,9 @@ void pad(PatchBuilder& build) {
             voice.amplitudeSource = level;
         }
     }
-    patch.cutoff = byte(random.between(150, 215));
-    if (random.chance(50)) {
-        patch.effects |= Patch::FlangerOn;
-        patch.flangerRate = byte(random.between(20, 80));
-        patch.flangerDelay = byte(random.between(20, 60));
-    }
-    if (random.chance(50)) {
-        patch.effects |= Patch::DelayOn;
-        patch.delayTime = byte(random.between(180, 255));
-        patch.delayLevel = byte(random.between(40, 80));
-    }
+    patch.cutoff = clampToByte(random.between(150, 215));
+    build.maybeFlanger(50, {20, 80}, {20, 60});
+    build.maybeEcho(50, {180, 255}, {40, 80});
 }
 
 // A short, bright attack that darkens and dies away quickly, sometimes with
@@ -206,13 +190,14 @@ void pluck(PatchBuilder& build) {
     build.setLength(random.between(8, 18));
 
     const float hz = PatchBuilder::noteFrequency(random.between(48, 76));
-    const ModSource level = build.addEnvelope(
-        {.hold = byte(random.between(0, 10)), .decay = byte(random.between(60, 170))});
+    const int hold = random.between(0, 10);
+    const int fall = random.between(60, 170);
+    const ModSource level = build.addEnvelope(EnvelopeShape::hit(hold, fall));
     const WaveType wave = random.pick(Bright);
     Oscillator& main = build.addOscillator(wave, hz, random.between(150, 200));
     main.amplitudeSource = level;
     if (random.chance(50)) {
-        const ModSource shorter = build.addEnvelope({.decay = byte(random.between(20, 60))});
+        const ModSource shorter = build.addEnvelope(EnvelopeShape::hit(0, random.between(20, 60)));
         Oscillator& octave =
             build.addOscillator(WaveType::Square, hz * 2.0f, random.between(40, 80));
         octave.amplitudeSource = shorter;
@@ -242,8 +227,8 @@ void arpeggio(PatchBuilder& build) {
 
     Sequencer& sequencer = patch.sequencer;
     sequencer.enabled = 1;
-    sequencer.attack = byte(random.between(0, 10));
-    sequencer.decay = byte(random.between(20, 90));
+    sequencer.attack = clampToByte(random.between(0, 10));
+    sequencer.decay = clampToByte(random.between(20, 90));
     // Eight steps per chord; a position counts chord notes up from the root.
     for (int half = 0; half < 2; ++half) {
         const Chord& chord = half == 0 ? first : second;
@@ -265,7 +250,7 @@ void arpeggio(PatchBuilder& build) {
             const int interval = chord.intervals[static_cast<std::size_t>(position % chord.size)];
             const bool rest = k != 0 && random.chance(8);
             SequencerStep& step = sequencer.steps[static_cast<std::size_t>(8 * half + k)];
-            step.note = rest ? 0 : byte(chordRoot + 12 * (position / chord.size) + interval);
+            step.note = rest ? 0 : clampToByte(chordRoot + 12 * (position / chord.size) + interval);
         }
     }
 
@@ -280,12 +265,8 @@ void arpeggio(PatchBuilder& build) {
             build.addOscillator(WaveType::Saw, octaveUp ? 20.0f : 10.05f, amplitude);
         voice.flags |= Oscillator::Sequenced;
     }
-    patch.cutoff = byte(random.between(40, 160));
-    if (random.chance(60)) {
-        patch.effects |= Patch::DelayOn;
-        patch.delayTime = byte(random.between(100, 255));
-        patch.delayLevel = byte(random.between(50, 100));
-    }
+    patch.cutoff = clampToByte(random.between(40, 160));
+    build.maybeEcho(60, {100, 255}, {50, 100});
 }
 
 } // namespace kilosynth::sounds

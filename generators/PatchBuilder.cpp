@@ -1,5 +1,7 @@
 #include "generators/PatchBuilder.h"
 
+#include "generators/ByteValue.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -91,6 +93,24 @@ std::uint8_t PatchBuilder::timeFor(int milliseconds) const {
     const long long total = static_cast<long long>(patch_.length) * BlockSize;
     const long long time = total > 0 ? samples * 255 / total : 255;
     return static_cast<std::uint8_t>(std::clamp<long long>(time, 1, 255));
+}
+
+void PatchBuilder::maybeEcho(int percent, Range time, Range level) {
+    if (!random_.chance(percent)) {
+        return;
+    }
+    patch_.effects |= Patch::DelayOn;
+    patch_.delayTime = clampToByte(random_.between(time.lo, time.hi));
+    patch_.delayLevel = clampToByte(random_.between(level.lo, level.hi));
+}
+
+void PatchBuilder::maybeFlanger(int percent, Range rate, Range depth) {
+    if (!random_.chance(percent)) {
+        return;
+    }
+    patch_.effects |= Patch::FlangerOn;
+    patch_.flangerRate = clampToByte(random_.between(rate.lo, rate.hi));
+    patch_.flangerDelay = clampToByte(random_.between(depth.lo, depth.hi));
 }
 
 } // namespace kilosynth

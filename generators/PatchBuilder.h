@@ -68,6 +68,20 @@ public:
     // milliseconds at the Patch's current length, at least 1 and at most 255.
     std::uint8_t timeFor(int milliseconds) const;
 
+    // Inclusive bounds of a random draw.
+    struct Range {
+        int lo;
+        int hi;
+    };
+
+    // In `percent` of the Patches: the echo on, its time and level drawn
+    // from the ranges (the fields delayTime and delayLevel).
+    void maybeEcho(int percent, Range time, Range level);
+
+    // In `percent` of the Patches: the flanger on, its rate and depth drawn
+    // from the ranges (flangerRate and flangerDelay).
+    void maybeFlanger(int percent, Range rate, Range depth);
+
 private:
     Patch& patch_;
     SeededRandom& random_;
