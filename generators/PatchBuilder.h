@@ -4,7 +4,17 @@
 #include "generators/EnvelopeShape.h"
 #include "generators/SeededRandom.h"
 
+#include <cfloat>
 #include <cstdint>
+
+// A seed must make the same file everywhere, and frequencies are made with
+// float arithmetic: each operation must be rounded to float by itself.
+#if defined(__FAST_MATH__)
+#error "the sound generators need exact floating-point arithmetic: build without fast-math"
+#endif
+#if FLT_EVAL_METHOD != 0
+#error "the sound generators need float arithmetic without excess precision (FLT_EVAL_METHOD 0)"
+#endif
 
 namespace kilosynth {
 
