@@ -31,14 +31,14 @@ constexpr std::array<Chord, 6> Chords = {{
     {{0, 3, 7, 10}, 4}, // minor seventh
 }};
 
-// Where a second chord's root lies from the first: a fourth or fifth, or a
-// minor third up or down.
+// Where a second chord's root lies from the first: a fourth or a minor
+// third, up or down.
 constexpr std::array<int, 4> ChordMoves = {-5, -3, 3, 5};
 
 constexpr std::array<WaveType, 2> Bright = {WaveType::Saw, WaveType::Square};
 
-// The parameters of a note contour, drawn one by one.
-struct NoteTimes {
+// The times and sustain level of a note contour, drawn one by one.
+struct NoteShape {
     int attack;
     int hold;
     int decay;
@@ -49,7 +49,7 @@ struct NoteTimes {
 // A note contour that rises in `attack`, holds, falls to `level` and stays
 // there, then fades to silence by the end of the sample: the times (in
 // 256ths of the sample) always fit the sample.
-EnvelopeShape note(const NoteTimes& t) {
+EnvelopeShape note(const NoteShape& t) {
     const int sustain = std::max(0, 250 - t.attack - t.hold - t.decay - t.release);
     return {.attack = clampToByte(t.attack),
             .hold = clampToByte(t.hold),

@@ -37,6 +37,15 @@ std::string nameOf(SoundCategory category) {
     return name;
 }
 
+} // namespace
+
+// Test names and messages show the category's name.
+void PrintTo(SoundCategory category, std::ostream* out) {
+    *out << categoryName(category);
+}
+
+namespace {
+
 struct CategoryName {
     std::string operator()(const ::testing::TestParamInfo<SoundCategory>& info) const {
         return nameOf(info.param);
