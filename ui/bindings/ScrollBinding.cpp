@@ -1,6 +1,6 @@
 #include "ui/bindings/ScrollBinding.h"
 
-#include "ui/bindings/Truncation.h"
+#include "storage/Truncation.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -6,8 +6,8 @@
 namespace kilosynth {
 
 // A value truncated toward zero to an int, defined for every input: NaN gives
-// 0 and values beyond the int range saturate. Fields loaded from a file may
-// hold any float, so nothing shown on screen may convert them blindly.
+// 0 and values beyond the int range saturate. A field loaded from a file may
+// hold any float, so nothing that shows or stores one may convert it blindly.
 inline int truncateToInt(double value) {
     if (std::isnan(value)) {
         return 0;
