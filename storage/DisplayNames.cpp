@@ -35,6 +35,28 @@ std::string envelopeName(int index) {
     return "env" + std::to_string(index + 1);
 }
 
+std::string partName(FieldGroup group, int index) {
+    switch (group) {
+    case FieldGroup::Oscillator:
+        return oscillatorName(index);
+    case FieldGroup::Envelope:
+        return envelopeName(index);
+    case FieldGroup::Sequencer:
+    case FieldGroup::Step:
+        return "sequencer";
+    case FieldGroup::Resonance:
+        return "resonance";
+    case FieldGroup::Delay:
+        return "delay";
+    case FieldGroup::Flanger:
+        return "flanger";
+    case FieldGroup::Main:
+    case FieldGroup::Master:
+        break;
+    }
+    return {};
+}
+
 std::string noteName(std::uint8_t note) {
     if (note == 0) {
         return "rest";

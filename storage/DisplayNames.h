@@ -4,6 +4,7 @@
 // notes, written once for the editor's lists, the file warnings and `info`.
 
 #include "engine/Constants.h"
+#include "storage/PatchFields.h"
 
 #include <array>
 #include <cstdint>
@@ -37,6 +38,11 @@ std::string waveTypeName(std::uint8_t flags);
 // "osc1".."osc8" and "env1".."env8", for index 0 to 7.
 std::string oscillatorName(int index);
 std::string envelopeName(int index);
+
+// The part of a Patch as the editor names it: "osc3", "env2", "sequencer"
+// (its steps included), "resonance", "delay", "flanger"; empty for the
+// parts every Patch has whole (the main settings and the master record).
+std::string partName(FieldGroup group, int index);
 
 // A note as the step list shows it: its name and its octave right-aligned
 // in two characters ("C_ 5" for note 60, "C_10" for 120); "rest" for 0.

@@ -248,29 +248,6 @@ std::string plainWords(std::string_view key) {
     return words;
 }
 
-// The part a field belongs to, as the editor names it.
-std::string partName(FieldGroup group, int index) {
-    switch (group) {
-    case FieldGroup::Oscillator:
-        return oscillatorName(index);
-    case FieldGroup::Envelope:
-        return envelopeName(index);
-    case FieldGroup::Sequencer:
-    case FieldGroup::Step:
-        return "sequencer";
-    case FieldGroup::Resonance:
-        return "resonance";
-    case FieldGroup::Delay:
-        return "delay";
-    case FieldGroup::Flanger:
-        return "flanger";
-    case FieldGroup::Main:
-    case FieldGroup::Master:
-        break;
-    }
-    return {};
-}
-
 // A Patch as a new one is made: what a part that a file leaves out holds
 // when the file is opened in a fresh editor.
 const PatchSnapshot& defaultSettings() {
