@@ -18,6 +18,7 @@ public:
         std::string filterName;    // "WAV files"
         std::string filterPattern; // "*.wav"
         std::string defaultSuffix; // "wav"
+        friend bool operator==(const FileRequest&, const FileRequest&) = default;
     };
 
     enum class MessageKind { Information, Warning };

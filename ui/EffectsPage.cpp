@@ -13,12 +13,7 @@ namespace {
 using Ids = EffectsPageTemplate;
 
 // Each row's value and scroll bar, top to bottom.
-struct Row {
-    FieldId field;
-    int textId;
-    int barId;
-};
-constexpr std::array<Row, 10> Rows{{
+constexpr std::array<FieldControls::RowIds, 10> Rows{{
     {FieldId::Volume, Ids::VolumeText, Ids::VolumeBar},
     {FieldId::Limit, Ids::LimitText, Ids::LimitBar},
     {FieldId::Wrap, Ids::WrapText, Ids::WrapBar},
@@ -62,9 +57,7 @@ EffectsPage::EffectsPage(EditorModel& editorModel, QWidget* parent)
     : TabPage(parent), model(editorModel) {
     controls = buildPage(EffectsPageTemplate::get());
     fields = new FieldControls(model, controls, this);
-    for (const Row& row : Rows) {
-        fields->addRow(row.field, row.textId, row.barId);
-    }
+    fields->addRows(Rows);
     for (const Source& source : Sources) {
         fields->addSource(source.field, source.comboId);
     }

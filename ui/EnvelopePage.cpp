@@ -17,12 +17,7 @@ namespace {
 using Ids = EnvelopePageTemplate;
 
 // Each row's value, scroll bar and Envelope field, top to bottom.
-struct Row {
-    FieldId field;
-    int textId;
-    int barId;
-};
-constexpr std::array<Row, 9> Rows{{
+constexpr std::array<FieldControls::RowIds, 9> Rows{{
     {FieldId::EnvelopeDelay, Ids::DelayText, Ids::DelayBar},
     {FieldId::EnvelopeAttack, Ids::AttackText, Ids::AttackBar},
     {FieldId::EnvelopeHold, Ids::HoldText, Ids::HoldBar},
@@ -50,9 +45,7 @@ EnvelopePage::EnvelopePage(EditorModel& editorModel, QWidget* parent)
             [this](int entry) { model.selectEnvelope(entry); });
 
     fields = new FieldControls(model, controls, this);
-    for (const Row& row : Rows) {
-        fields->addRow(row.field, row.textId, row.barId);
-    }
+    fields->addRows(Rows);
     fields->addSwitch(FieldId::EnvelopeEnabled, 1, Ids::EnvelopeOn);
 
     createEnvelopeSurface(*graph);

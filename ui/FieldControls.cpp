@@ -17,6 +17,12 @@ FieldControls::FieldControls(EditorModel& editorModel, const DialogWidgets& dial
                              QObject* parent)
     : QObject(parent), model(editorModel), widgets(dialogWidgets) {}
 
+void FieldControls::addRows(std::span<const RowIds> ids) {
+    for (const RowIds& row : ids) {
+        addRow(row.field, row.textId, row.barId);
+    }
+}
+
 void FieldControls::addRow(FieldId field, int textId, int barId) {
     const Row row{field, &widgets.get<ValueField>(textId), &widgets.get<QScrollBar>(barId)};
     row.bar->setRange(0, truncateToInt(patchField(field).maximum));

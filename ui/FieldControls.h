@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QAbstractButton;
@@ -24,11 +25,19 @@ class ValueField;
 // the one of the selected oscillator or envelope.
 class FieldControls final : public QObject {
 public:
+    // A value row of a dialog: the field, and the ids of the value field and
+    // the scroll bar that show and edit it.
+    struct RowIds {
+        FieldId field;
+        int textId;
+        int barId;
+    };
+
     FieldControls(EditorModel& model, const DialogWidgets& widgets, QObject* parent);
 
-    // A value row: the scroll bar's range is the field's, and its messages
-    // and the numbers typed into the field edit it.
-    void addRow(FieldId field, int textId, int barId);
+    // Value rows: each scroll bar's range is its field's, and its messages
+    // and the numbers typed into the value field edit it.
+    void addRows(std::span<const RowIds> rows);
     // A switch for one bit of a byte field.
     void addSwitch(FieldId field, std::uint8_t bit, int buttonId);
     // A modulation-source list, filled with the source entries.
@@ -57,6 +66,7 @@ private:
         QComboBox* combo;
     };
 
+    void addRow(FieldId field, int textId, int barId);
     static void fillSourceList(QComboBox& combo);
     void showRow(const Row& row);
     void showSwitch(const Switch& item);

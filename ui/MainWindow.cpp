@@ -163,9 +163,11 @@ void MainWindow::buildMenu() {
 
 void MainWindow::createFieldControls() {
     fields = new FieldControls(model, controls, this);
-    fields->addRow(FieldId::Frequency, Ids::FrequencyText, Ids::FrequencyBar);
-    fields->addRow(FieldId::Amplitude, Ids::AmplitudeText, Ids::AmplitudeBar);
-    fields->addRow(FieldId::Length, Ids::SampleLengthText, Ids::SampleLengthBar);
+    fields->addRows(std::array<FieldControls::RowIds, 3>{{
+        {FieldId::Frequency, Ids::FrequencyText, Ids::FrequencyBar},
+        {FieldId::Amplitude, Ids::AmplitudeText, Ids::AmplitudeBar},
+        {FieldId::Length, Ids::SampleLengthText, Ids::SampleLengthBar},
+    }});
     fields->addSwitch(FieldId::OscillatorEnabled, 1, Ids::OscillatorOn);
     fields->addSwitch(FieldId::OscillatorFlags, Oscillator::Invert, Ids::InvertFlag);
     fields->addSwitch(FieldId::OscillatorFlags, Oscillator::Sequenced, Ids::SequencedFlag);
@@ -328,16 +330,15 @@ void MainWindow::autoModesChanged() {
 void MainWindow::onMenuCommand(int id) {
     // Undo and Redo render what they restore; the others render and play
     // the Patch as it stands first, as every command of the window does.
-    switch (id) {
-    case MainMenuTemplate::Undo:
+    if (id == MainMenuTemplate::Undo) {
         model.undo();
         return;
-    case MainMenuTemplate::Redo:
+    }
+    if (id == MainMenuTemplate::Redo) {
         model.redo();
         return;
-    default:
-        model.renderAndPlay();
     }
+    model.renderAndPlay();
     switch (id) {
     case MainMenuTemplate::New:
         fileCommands.newPatch();

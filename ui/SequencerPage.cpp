@@ -6,6 +6,7 @@
 #include "ui/widgets/StepList.h"
 
 #include <QComboBox>
+#include <array>
 
 namespace kilosynth {
 
@@ -28,8 +29,10 @@ SequencerPage::SequencerPage(EditorModel& editorModel, QWidget* parent)
     numNotes.setCurrentIndex(1);
 
     fields = new FieldControls(model, controls, this);
-    fields->addRow(FieldId::SequencerAttack, Ids::AttackText, Ids::AttackBar);
-    fields->addRow(FieldId::SequencerDecay, Ids::DecayText, Ids::DecayBar);
+    fields->addRows(std::array<FieldControls::RowIds, 2>{{
+        {FieldId::SequencerAttack, Ids::AttackText, Ids::AttackBar},
+        {FieldId::SequencerDecay, Ids::DecayText, Ids::DecayBar},
+    }});
     fields->addSwitch(FieldId::SequencerEnabled, 1, Ids::SequencerOn);
 
     QStringList rows;

@@ -4,6 +4,7 @@
 #include "storage/PatchFile.h"
 #include "tests/editor/ModelHarness.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/EditorFixtures.h"
 #include "tests/support/Files.h"
 #include "tests/support/PatchState.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -23,35 +24,9 @@ namespace {
 using Answer = Dialogs::SaveChangesAnswer;
 using Events = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
+using test::loadFixtureBytes;
 
 constexpr FieldAddress Frequency1{FieldId::Frequency, 0};
-
-// A Patch unlike the start-up one in every part the editor shows.
-void makeLoadFixture(Patch& patch) {
-    makeStartupPatch(patch);
-    patch.length = 20;
-    Oscillator& osc1 = patch.oscillators[0];
-    osc1.flags = Oscillator::Invert | static_cast<std::uint8_t>(Oscillator::WaveType::Saw);
-    osc1.frequency = 440.25f;
-    osc1.frequencySource = 1; // env2
-    Oscillator& osc2 = patch.oscillators[1];
-    osc2.enabled = 1;
-    osc2.frequency = 12.5f;
-    osc2.amplitudeSource = 0; // env1
-    patch.envelopes[1].enabled = 1;
-    patch.envelopes[1].attack = 30;
-    patch.sequencer.enabled = 1;
-    patch.sequencer.steps[0] = {57, 0};
-    patch.effects = Patch::ResonanceOn | Patch::DelayOn;
-    patch.volume = 90;
-    patch.resonanceFreq = 1234.5f;
-}
-
-Bytes loadFixtureBytes() {
-    const auto patch = std::make_unique<Patch>();
-    makeLoadFixture(*patch);
-    return encodePatch(*patch);
-}
 
 // Lowers the largest file this process may write, so that writing any patch
 // file fails (EFBIG), as on a full disk; restores the limit when it ends.
@@ -102,11 +77,8 @@ TEST_F(FileCommandsTest, LoadAsksForAPatchFileAndShowsItEverywhereWithoutPlaying
 
     commands.load();
 
-    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].title, "Load TRQ");
-    EXPECT_EQ(dialogs.fileRequests[0].filterName, "TRQ files");
-    EXPECT_EQ(dialogs.fileRequests[0].filterPattern, "*.trq");
-    EXPECT_EQ(dialogs.fileRequests[0].defaultSuffix, "trq");
+    EXPECT_EQ(dialogs.fileRequests,
+              (std::vector<Dialogs::FileRequest>{{"Load TRQ", "TRQ files", "*.trq", "trq"}}));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.saveChangesQuestions.size(), 1u);
 
@@ -222,10 +194,8 @@ TEST_F(FileCommandsTest, SaveWritesThePatchAndAsksAnewEachTime) {
 
     EXPECT_TRUE(commands.save());
 
-    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].title, "Save TRQ");
-    EXPECT_EQ(dialogs.fileRequests[0].filterPattern, "*.trq");
-    EXPECT_EQ(dialogs.fileRequests[0].defaultSuffix, "trq");
+    EXPECT_EQ(dialogs.fileRequests,
+              (std::vector<Dialogs::FileRequest>{{"Save TRQ", "TRQ files", "*.trq", "trq"}}));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.proceedQuestions.empty());
     EXPECT_EQ(test::readBytes(path), encodePatch(model.patch()));
@@ -460,11 +430,8 @@ TEST_F(FileCommandsTest, SaveWavWritesTheCurrentSample) {
 
     commands.exportWav();
 
-    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].title, "Save WAV");
-    EXPECT_EQ(dialogs.fileRequests[0].filterName, "WAV files");
-    EXPECT_EQ(dialogs.fileRequests[0].filterPattern, "*.wav");
-    EXPECT_EQ(dialogs.fileRequests[0].defaultSuffix, "wav");
+    EXPECT_EQ(dialogs.fileRequests,
+              (std::vector<Dialogs::FileRequest>{{"Save WAV", "WAV files", "*.wav", "wav"}}));
     EXPECT_TRUE(dialogs.messages.empty());
     const Bytes bytes = test::readBytes(path);
     ASSERT_EQ(bytes.size(), 44u + 38u * 2048u);
