@@ -215,9 +215,11 @@ private:
     void resetStepCursor();
     void moveStepCursor(int to);
 
+    // Tells every listener, in the order they were added. By index: a
+    // listener added meanwhile is told too.
     template <class Call> void notify(Call&& call) {
-        for (EditorListener* listener : std::vector<EditorListener*>(listeners)) {
-            call(*listener);
+        for (std::size_t i = 0; i < listeners.size(); ++i) {
+            call(*listeners[i]);
         }
     }
 
