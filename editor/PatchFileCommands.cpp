@@ -23,6 +23,15 @@ std::string displayPath(std::filesystem::path path) {
     return {text.begin(), text.end()};
 }
 
+// `text` in double quotes. Appended piece by piece: `"\"" + text` trips a
+// false -Wrestrict in GCC 12 at -O3.
+std::string quoted(const std::string& text) {
+    std::string result(1, '"');
+    result += text;
+    result += '"';
+    return result;
+}
+
 // "folder/kick.trq: file ends after 39 bytes; its header announces 46"
 std::string failureDetails(const std::filesystem::path& path, const std::string& reason) {
     return displayPath(path) + ": " + reason;
@@ -88,7 +97,9 @@ bool PatchFileCommands::confirmUnstorableFields() {
     bool namesOsc8 = false;
     bool namesPartsThatAreOff = false;
     for (const std::string& field : fields) {
-        details += "\u2022 " + field + "\n";
+        details += "\u2022 ";
+        details += field;
+        details += '\n';
         namesOsc8 = namesOsc8 || field.ends_with("(osc8)");
         namesPartsThatAreOff = namesPartsThatAreOff || field.find(" (off):") != std::string::npos;
     }
@@ -108,10 +119,10 @@ bool PatchFileCommands::offerToSaveChanges() {
     if (!model.hasUnsavedChanges()) {
         return true;
     }
-    const std::string text = model.fileName().empty()
-                                 ? std::string("The patch has changes that are not saved.")
-                                 : "\"" + displayPath(model.fileName().filename()) +
-                                       "\" has changes that are not saved.";
+    const std::string text =
+        model.fileName().empty()
+            ? std::string("The patch has changes that are not saved.")
+            : quoted(displayPath(model.fileName().filename())) + " has changes that are not saved.";
     switch (dialogs.askToSaveChanges("Unsaved Changes", text, "Do you want to save them first?")) {
     case Dialogs::SaveChangesAnswer::Save:
         return save();
@@ -137,8 +148,8 @@ void PatchFileCommands::exportWav() {
     const FileResult result = model.exportWav(*path);
     if (!result.ok()) {
         dialogs.showMessage(MessageKind::Warning, "Save WAV",
-                            "The sample could not be saved as \"" + displayPath(*path) + "\".\n\n" +
-                                result.error,
+                            "The sample could not be saved as " + quoted(displayPath(*path)) +
+                                ".\n\n" + result.error,
                             std::string());
     }
 }
