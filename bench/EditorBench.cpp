@@ -1,11 +1,13 @@
+#include "editor/EditorModel.h"
+#include "editor/StartupPatch.h"
+#include "tests/support/FakePlayer.h"
 #include "tests/support/PatchFixtures.h"
-#include "tests/ui/FakePlayer.h"
-#include "tests/ui/ScriptedDialogs.h"
-#include "ui/Editor.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/TabPage.h"
 #include "ui/resources/EnvelopePageTemplate.h"
 #include "ui/resources/MainDialogTemplate.h"
+#include "ui/services/DialogService.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -17,42 +19,90 @@ namespace {
 // Where a scroll bar is: the main panel, or one of the tab pages.
 constexpr int MainPanel = -1;
 
-// One line step on a scroll bar, from the bar's action to the end of the
-// render step that follows: the binding stores and shows the value, the whole
-// Patch is rendered and the pictures redrawn; the main panel also starts
-// playback (on a player that plays nothing, so the sound card is not
-// measured), the envelope page redraws its graph as well and plays nothing.
-void scrollStep(benchmark::State& state, void (*make)(Patch&), int page, int barId) {
+class SilentDialogs final : public test::ScriptedDialogs<DialogService> {
+public:
+    void setParentWidget(QWidget*) override {}
+    void runModal(QDialog&) override {}
+};
+
+// The editor as the program builds it, on a player that plays nothing (so
+// the sound card is not measured), showing the Patch `make` builds.
+struct Editor {
+    explicit Editor(void (*make)(Patch&)) { model.editPatch("bench", make); }
+
     test::FakePlayer player;
-    test::ScriptedDialogs dialogs;
-    Editor editor(player, dialogs);
-    make(editor.patch);
-    MainWindow& window = editor.mainWindow();
-    window.refreshFromPatch();
+    SilentDialogs dialogs;
+    EditorModel model{player};
+    MainWindow window{model, dialogs};
+};
+
+QScrollBar& scrollBar(MainWindow& window, int page, int barId) {
     const QWidget& parent = page == MainPanel ? *window.centralWidget() : window.page(page);
-    auto* bar = parent.findChild<QScrollBar*>(QString::number(barId), Qt::FindDirectChildrenOnly);
+    return *parent.findChild<QScrollBar*>(QString::number(barId), Qt::FindDirectChildrenOnly);
+}
+
+// One line step on a scroll bar, from the bar's action to the end of the
+// render step that follows: the model stores the value and the controls show
+// it, the whole Patch is rendered and the pictures redrawn; the main panel
+// also starts playback, the envelope page redraws its graph as well.
+void scrollStep(benchmark::State& state, void (*make)(Patch&), int page, int barId) {
+    Editor editor(make);
+    QScrollBar& bar = scrollBar(editor.window, page, barId);
     bool up = true;
+    const int rendersBefore = editor.model.renderCount();
     for (auto _ : state) {
-        bar->triggerAction(up ? QAbstractSlider::SliderSingleStepAdd
-                              : QAbstractSlider::SliderSingleStepSub);
+        bar.triggerAction(up ? QAbstractSlider::SliderSingleStepAdd
+                             : QAbstractSlider::SliderSingleStepSub);
         up = !up;
     }
-    if (editor.renderCount() < static_cast<int>(state.iterations())) {
+    if (editor.model.renderCount() - rendersBefore < static_cast<int>(state.iterations())) {
         state.SkipWithError("a scroll step did not render");
     }
 }
 
+// Undo, then Redo, of one scroll step, each from the Edit menu's command to
+// the end of its refresh: the settings put back, every control shown anew,
+// the whole Patch rendered and both pictures redrawn.
+void undoRedo(benchmark::State& state, void (*make)(Patch&), bool redo) {
+    Editor editor(make);
+    scrollBar(editor.window, MainPanel, MainDialogTemplate::FrequencyBar)
+        .triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (redo) {
+            editor.model.undo();
+        }
+        state.ResumeTiming();
+        if (redo) {
+            editor.model.redo();
+        } else {
+            editor.model.undo();
+        }
+        state.PauseTiming();
+        if (!redo) {
+            editor.model.redo();
+        }
+        state.ResumeTiming();
+    }
+}
+
 void BM_ScrollStepStartupPatch(benchmark::State& state) {
-    scrollStep(state, test::makeStartupPatch, MainPanel, MainDialogTemplate::FrequencyBar);
+    scrollStep(state, makeStartupPatch, MainPanel, MainDialogTemplate::FrequencyBar);
 }
 void BM_ScrollStepHeavyPatch(benchmark::State& state) {
     scrollStep(state, test::makeHeavyPatch, MainPanel, MainDialogTemplate::FrequencyBar);
 }
 void BM_EnvelopeStepStartupPatch(benchmark::State& state) {
-    scrollStep(state, test::makeStartupPatch, 1, EnvelopePageTemplate::AttackBar);
+    scrollStep(state, makeStartupPatch, 1, EnvelopePageTemplate::AttackBar);
 }
 void BM_EnvelopeStepHeavyPatch(benchmark::State& state) {
     scrollStep(state, test::makeHeavyPatch, 1, EnvelopePageTemplate::AttackBar);
+}
+void BM_UndoHeavyPatch(benchmark::State& state) {
+    undoRedo(state, test::makeHeavyPatch, false);
+}
+void BM_RedoHeavyPatch(benchmark::State& state) {
+    undoRedo(state, test::makeHeavyPatch, true);
 }
 
 BENCHMARK(BM_ScrollStepStartupPatch)
@@ -68,6 +118,14 @@ BENCHMARK(BM_EnvelopeStepStartupPatch)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EnvelopeStepHeavyPatch)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_UndoHeavyPatch)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedoHeavyPatch)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

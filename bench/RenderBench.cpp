@@ -1,3 +1,4 @@
+#include "editor/StartupPatch.h"
 #include "engine/Patch.h"
 #include "tests/support/PatchFixtures.h"
 
@@ -24,7 +25,7 @@ void renderPatch(benchmark::State& state, void (*make)(Patch&)) {
 }
 
 void BM_RenderStartupPatch(benchmark::State& state) {
-    renderPatch(state, test::makeStartupPatch);
+    renderPatch(state, makeStartupPatch);
 }
 void BM_RenderHeavyPatch(benchmark::State& state) {
     renderPatch(state, test::makeHeavyPatch);

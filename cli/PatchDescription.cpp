@@ -1,22 +1,44 @@
 #include "cli/PatchDescription.h"
 
+#include "storage/DisplayNames.h"
+#include "storage/PatchFields.h"
 #include "storage/PatchFile.h"
-
-#include <array>
-#include <cstdio>
 
 namespace kilosynth::cli {
 
 namespace {
 
-InfoNode describeSequencer(const Sequencer& sequencer) {
+// Adds the file's fields of part `index` of `group`, by their members'
+// names, in the order of the field table: each value, then its source.
+void addFields(InfoNode& node, const Patch& patch, FieldGroup group, int index) {
+    for (const PatchField& field : patchFields()) {
+        if (field.group != group || field.file.encoding == FileSlot::Encoding::Header) {
+            continue;
+        }
+        const double value = fieldValue(patch, {field.id, index});
+        switch (field.type) {
+        case FieldType::Byte:
+            node.add(std::string(field.key), InfoNode::integer(static_cast<std::int64_t>(value)));
+            break;
+        case FieldType::Float:
+            node.add(std::string(field.key), InfoNode::single(static_cast<float>(value)));
+            break;
+        case FieldType::Source:
+            node.add(std::string(field.key),
+                     InfoNode::text(sourceName(static_cast<ModSource>(value))));
+            break;
+        }
+    }
+}
+
+InfoNode describeSequencer(const Patch& patch) {
+    const Sequencer& sequencer = patch.sequencer;
     InfoNode node = InfoNode::object();
     node.add("enabled", InfoNode::boolean(sequencer.enabled != 0));
     if (sequencer.enabled == 0) {
         return node;
     }
-    node.add("attack", InfoNode::integer(sequencer.attack));
-    node.add("decay", InfoNode::integer(sequencer.decay));
+    addFields(node, patch, FieldGroup::Sequencer, 0);
     InfoNode& steps = node.add("steps", InfoNode::list());
     for (std::size_t i = 0; i < 16; ++i) {
         const SequencerStep& step = sequencer.steps[i];
@@ -30,30 +52,18 @@ InfoNode describeSequencer(const Sequencer& sequencer) {
     return node;
 }
 
-InfoNode describeEnvelope(const Envelope& envelope) {
+InfoNode describeEnvelope(const Patch& patch, int index) {
     InfoNode node = InfoNode::object();
-    node.add("enabled", InfoNode::boolean(envelope.enabled != 0));
-    if (envelope.enabled == 0) {
-        return node;
-    }
-    const std::array<std::pair<const char*, std::uint8_t>, 9> fields = {{
-        {"delay", envelope.delay},
-        {"attack", envelope.attack},
-        {"hold", envelope.hold},
-        {"decay", envelope.decay},
-        {"sustain", envelope.sustain},
-        {"level", envelope.level},
-        {"release", envelope.release},
-        {"amp", envelope.amp},
-        {"basePoint", envelope.basePoint},
-    }};
-    for (const auto& [name, value] : fields) {
-        node.add(name, InfoNode::integer(value));
+    const bool enabled = patch.envelopes[static_cast<std::size_t>(index)].enabled != 0;
+    node.add("enabled", InfoNode::boolean(enabled));
+    if (enabled) {
+        addFields(node, patch, FieldGroup::Envelope, index);
     }
     return node;
 }
 
-InfoNode describeOscillator(const Oscillator& oscillator) {
+InfoNode describeOscillator(const Patch& patch, int index) {
+    const Oscillator& oscillator = patch.oscillators[static_cast<std::size_t>(index)];
     InfoNode node = InfoNode::object();
     node.add("enabled", InfoNode::boolean(oscillator.enabled != 0));
     if (oscillator.enabled == 0) {
@@ -63,48 +73,17 @@ InfoNode describeOscillator(const Oscillator& oscillator) {
     node.add("modulator", InfoNode::boolean((oscillator.flags & Oscillator::Modulator) != 0));
     node.add("sequenced", InfoNode::boolean((oscillator.flags & Oscillator::Sequenced) != 0));
     node.add("invert", InfoNode::boolean((oscillator.flags & Oscillator::Invert) != 0));
-    node.add("flags", InfoNode::integer(oscillator.flags));
-    node.add("frequency", InfoNode::single(oscillator.frequency));
-    node.add("frequencySource", InfoNode::text(sourceName(oscillator.frequencySource)));
-    node.add("amplitude", InfoNode::integer(oscillator.amplitude));
-    node.add("amplitudeSource", InfoNode::text(sourceName(oscillator.amplitudeSource)));
+    addFields(node, patch, FieldGroup::Oscillator, index);
     return node;
 }
 
-InfoNode describeMaster(const Patch& patch) {
-    InfoNode node = InfoNode::object();
-    node.add("volume", InfoNode::integer(patch.volume));
-    node.add("volumeSource", InfoNode::text(sourceName(patch.volumeSource)));
-    node.add("limit", InfoNode::integer(patch.limit));
-    node.add("limitSource", InfoNode::text(sourceName(patch.limitSource)));
-    node.add("wrap", InfoNode::integer(patch.wrap));
-    node.add("wrapSource", InfoNode::text(sourceName(patch.wrapSource)));
-    node.add("cutoff", InfoNode::integer(patch.cutoff));
-    node.add("cutoffSource", InfoNode::text(sourceName(patch.cutoffSource)));
-    return node;
-}
-
-// Adds the three effect records to `root`.
-void describeEffects(const Patch& patch, InfoNode& root) {
-    InfoNode& resonance = root.add("resonance", InfoNode::object());
-    resonance.add("enabled", InfoNode::boolean((patch.effects & Patch::ResonanceOn) != 0));
-    if ((patch.effects & Patch::ResonanceOn) != 0) {
-        resonance.add("resonanceFreq", InfoNode::single(patch.resonanceFreq));
-        resonance.add("resonanceFreqSource", InfoNode::text(sourceName(patch.resonanceFreqSource)));
-        resonance.add("reso", InfoNode::integer(patch.reso));
-        resonance.add("resoSource", InfoNode::text(sourceName(patch.resoSource)));
-    }
-    InfoNode& delay = root.add("delay", InfoNode::object());
-    delay.add("enabled", InfoNode::boolean((patch.effects & Patch::DelayOn) != 0));
-    if ((patch.effects & Patch::DelayOn) != 0) {
-        delay.add("delayTime", InfoNode::integer(patch.delayTime));
-        delay.add("delayLevel", InfoNode::integer(patch.delayLevel));
-    }
-    InfoNode& flanger = root.add("flanger", InfoNode::object());
-    flanger.add("enabled", InfoNode::boolean((patch.effects & Patch::FlangerOn) != 0));
-    if ((patch.effects & Patch::FlangerOn) != 0) {
-        flanger.add("flangerRate", InfoNode::integer(patch.flangerRate));
-        flanger.add("flangerDelay", InfoNode::integer(patch.flangerDelay));
+// Adds the record of an effect that a bit of `effects` switches on.
+void describeEffect(const Patch& patch, InfoNode& root, const char* name, FieldGroup group,
+                    std::uint8_t bit) {
+    InfoNode& effect = root.add(name, InfoNode::object());
+    effect.add("enabled", InfoNode::boolean((patch.effects & bit) != 0));
+    if ((patch.effects & bit) != 0) {
+        addFields(effect, patch, group, 0);
     }
 }
 
@@ -116,14 +95,14 @@ InfoNode describeUnset(const Patch& patch) {
         node.push(InfoNode::text("sequencer attack, decay and steps 1 to 16"));
     }
     node.push(InfoNode::text("sequencer steps 17 to 64 and stepCount"));
-    for (std::size_t k = 0; k < EnvelopeCount; ++k) {
-        if (patch.envelopes[k].enabled == 0) {
-            node.push(InfoNode::text("env" + std::to_string(k + 1)));
+    for (int k = 0; k < EnvelopeCount; ++k) {
+        if (patch.envelopes[static_cast<std::size_t>(k)].enabled == 0) {
+            node.push(InfoNode::text(envelopeName(k)));
         }
     }
-    for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        if (patch.oscillators[k].enabled == 0) {
-            node.push(InfoNode::text("osc" + std::to_string(k + 1)));
+    for (int k = 0; k < OscillatorCount; ++k) {
+        if (patch.oscillators[static_cast<std::size_t>(k)].enabled == 0) {
+            node.push(InfoNode::text(oscillatorName(k)));
         }
     }
     if ((patch.effects & Patch::ResonanceOn) == 0) {
@@ -140,44 +119,6 @@ InfoNode describeUnset(const Patch& patch) {
 
 } // namespace
 
-std::string sourceName(ModSource source) {
-    if (source < 0) {
-        return "none";
-    }
-    if (source < FirstOscillatorSource) {
-        return "env" + std::to_string(source - FirstEnvelopeSource + 1);
-    }
-    if (source < FirstOscillatorSource + OscillatorCount) {
-        return "osc" + std::to_string(source - FirstOscillatorSource + 1);
-    }
-    if (source == SequencerSource) {
-        return "sequencer";
-    }
-    return "source " + std::to_string(source);
-}
-
-std::string waveTypeName(std::uint8_t flags) {
-    // The editor's own entries, "Noice" included.
-    static constexpr std::array<const char*, 5> Names = {"Sine", "Saw", "Triangle", "Square",
-                                                         "Noice"};
-    const int type = flags & Oscillator::WaveTypeMask;
-    if (type >= 1 && type <= 5) {
-        return Names[static_cast<std::size_t>(type - 1)];
-    }
-    return "unknown " + std::to_string(type);
-}
-
-std::string noteName(std::uint8_t note) {
-    if (note == 0) {
-        return "rest";
-    }
-    static constexpr std::array<const char*, 12> Names = {"C_", "C#", "D_", "D#", "E_", "F_",
-                                                          "F#", "G_", "G#", "A_", "A#", "B_"};
-    char text[8];
-    std::snprintf(text, sizeof text, "%s%2d", Names[note % 12], note / 12);
-    return text;
-}
-
 InfoNode describePatchFile(const std::string& name, std::span<const std::uint8_t> bytes,
                            const Patch& patch) {
     InfoNode root = InfoNode::object();
@@ -189,17 +130,20 @@ InfoNode describePatchFile(const std::string& name, std::span<const std::uint8_t
     root.add("rateCode", InfoNode::integer(bytes[4]));
     root.add("rate", InfoNode::single(patch.rate));
     root.add("effects", InfoNode::integer(patch.effects));
-    root.add("sequencer", describeSequencer(patch.sequencer));
+    root.add("sequencer", describeSequencer(patch));
     InfoNode& envelopes = root.add("envelopes", InfoNode::object());
-    for (std::size_t k = 0; k < EnvelopeCount; ++k) {
-        envelopes.add("env" + std::to_string(k + 1), describeEnvelope(patch.envelopes[k]));
+    for (int k = 0; k < EnvelopeCount; ++k) {
+        envelopes.add(envelopeName(k), describeEnvelope(patch, k));
     }
     InfoNode& oscillators = root.add("oscillators", InfoNode::object());
-    for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        oscillators.add("osc" + std::to_string(k + 1), describeOscillator(patch.oscillators[k]));
+    for (int k = 0; k < OscillatorCount; ++k) {
+        oscillators.add(oscillatorName(k), describeOscillator(patch, k));
     }
-    root.add("master", describeMaster(patch));
-    describeEffects(patch, root);
+    InfoNode& master = root.add("master", InfoNode::object());
+    addFields(master, patch, FieldGroup::Master, 0);
+    describeEffect(patch, root, "resonance", FieldGroup::Resonance, Patch::ResonanceOn);
+    describeEffect(patch, root, "delay", FieldGroup::Delay, Patch::DelayOn);
+    describeEffect(patch, root, "flanger", FieldGroup::Flanger, Patch::FlangerOn);
     root.add("unset", describeUnset(patch));
     root.add("trailingBytes",
              InfoNode::integer(static_cast<std::int64_t>(bytes.size() - patchFileSize(patch))));

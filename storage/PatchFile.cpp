@@ -1,9 +1,15 @@
 #include "storage/PatchFile.h"
 
+#include "storage/DisplayNames.h"
 #include "storage/LittleEndian.h"
+#include "storage/PatchFields.h"
+#include "storage/PatchSnapshot.h"
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
 #include <ostream>
+#include <utility>
 
 namespace kilosynth {
 
@@ -93,6 +99,19 @@ Sections sectionsOf(const Patch& patch) {
     return sections;
 }
 
+// The field table places every field of a record; its slots must fill the
+// records exactly as the layout above sizes them.
+static_assert(recordSize(FieldGroup::Sequencer) + StoredSteps * recordSize(FieldGroup::Step) ==
+              SequencerSectionSize);
+static_assert(recordSize(FieldGroup::Envelope) == EnvelopeRecordSize);
+static_assert(recordSize(FieldGroup::Oscillator) == OscillatorRecordSize);
+static_assert(recordSize(FieldGroup::Master) == MasterRecordSize);
+static_assert(recordSize(FieldGroup::Resonance) == ResonanceRecordSize);
+static_assert(recordSize(FieldGroup::Delay) == DelayRecordSize);
+static_assert(recordSize(FieldGroup::Flanger) == FlangerRecordSize);
+
+using Encoding = FileSlot::Encoding;
+
 bool isStorable(ModSource source) {
     // Every negative source means none, and none is storable.
     return source <= HighestStorableSource;
@@ -112,18 +131,97 @@ ModSource sourceFromCode(unsigned code) {
     return static_cast<ModSource>(static_cast<int>(code) - 1);
 }
 
-std::uint8_t sourcePair(ModSource high, ModSource low) {
-    return static_cast<std::uint8_t>((sourceCode(high) << 4) | sourceCode(low));
+ModSource sourceOf(const Patch& patch, FieldAddress address) {
+    return static_cast<ModSource>(fieldValue(patch, address));
 }
 
-std::string sourceName(ModSource source) {
-    if (source >= FirstOscillatorSource && source < FirstOscillatorSource + OscillatorCount) {
-        return "osc" + std::to_string(source - FirstOscillatorSource + 1);
+// Whether a part is in the file: its generator or effect is on (the
+// sequencer's steps: only the first 16). Main and Master always are.
+bool isPartStored(const Patch& patch, FieldGroup group, int index) {
+    const auto at = static_cast<std::size_t>(index);
+    switch (group) {
+    case FieldGroup::Sequencer:
+        return patch.sequencer.enabled != 0;
+    case FieldGroup::Step:
+        return patch.sequencer.enabled != 0 && index < StoredSteps;
+    case FieldGroup::Envelope:
+        return patch.envelopes.at(at).enabled != 0;
+    case FieldGroup::Oscillator:
+        return patch.oscillators.at(at).enabled != 0;
+    case FieldGroup::Resonance:
+        return (patch.effects & Patch::ResonanceOn) != 0;
+    case FieldGroup::Delay:
+        return (patch.effects & Patch::DelayOn) != 0;
+    case FieldGroup::Flanger:
+        return (patch.effects & Patch::FlangerOn) != 0;
+    case FieldGroup::Main:
+    case FieldGroup::Master:
+        return true;
     }
-    if (source == SequencerSource) {
-        return "sequencer";
+    return true;
+}
+
+// Appends the record of part `index` of `group`: each field of the group
+// at its slot.
+void appendRecord(std::vector<std::uint8_t>& out, const Patch& patch, FieldGroup group, int index) {
+    const std::size_t start = out.size();
+    out.resize(start + recordSize(group), 0);
+    const std::span<std::uint8_t> record(out.data() + start, recordSize(group));
+    for (const PatchField& field : patchFields()) {
+        if (field.group != group) {
+            continue;
+        }
+        const FieldAddress address{field.id, index};
+        std::uint8_t& at = record[field.file.offset];
+        switch (field.file.encoding) {
+        case Encoding::Header:
+            break;
+        case Encoding::Byte:
+            at = static_cast<std::uint8_t>(fieldBits(patch, address));
+            break;
+        case Encoding::Float32: {
+            const std::uint32_t bits = fieldBits(patch, address);
+            for (std::size_t k = 0; k < 4; ++k) {
+                record[field.file.offset + k] =
+                    static_cast<std::uint8_t>((bits >> (8 * k)) & 0xFFu);
+            }
+            break;
+        }
+        case Encoding::HighNibble:
+            at = static_cast<std::uint8_t>(at | (sourceCode(sourceOf(patch, address)) << 4));
+            break;
+        case Encoding::LowNibble:
+            at = static_cast<std::uint8_t>(at | sourceCode(sourceOf(patch, address)));
+            break;
+        }
     }
-    return "source " + std::to_string(source);
+}
+
+// Applies the record of part `index` of `group` from `record`.
+void readRecord(std::span<const std::uint8_t> record, Patch& patch, FieldGroup group, int index) {
+    for (const PatchField& field : patchFields()) {
+        if (field.group != group) {
+            continue;
+        }
+        const FieldAddress address{field.id, index};
+        const std::uint8_t at = record[field.file.offset];
+        switch (field.file.encoding) {
+        case Encoding::Header:
+            break;
+        case Encoding::Byte:
+            setFieldBits(patch, address, at);
+            break;
+        case Encoding::Float32:
+            setFieldBits(patch, address, le::readU32(record, field.file.offset));
+            break;
+        case Encoding::HighNibble:
+            setFieldValue(patch, address, sourceFromCode(at >> 4));
+            break;
+        case Encoding::LowNibble:
+            setFieldValue(patch, address, sourceFromCode(at & 0x0Fu));
+            break;
+        }
+    }
 }
 
 std::string formatNumber(float value) {
@@ -134,6 +232,40 @@ std::string formatNumber(float value) {
 
 std::string plural(std::size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// "frequencySource" -> "frequency source": a field's key in plain words.
+std::string plainWords(std::string_view key) {
+    std::string words;
+    for (const char c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            words += ' ';
+            words += static_cast<char>(c - 'A' + 'a');
+        } else {
+            words += c;
+        }
+    }
+    return words;
+}
+
+// A Patch as a new one is made: what a part that a file leaves out holds
+// when the file is opened in a fresh editor.
+const PatchSnapshot& defaultSettings() {
+    static const PatchSnapshot defaults = [] {
+        const auto patch = std::make_unique<Patch>();
+        return PatchSnapshot::of(*patch);
+    }();
+    return defaults;
+}
+
+bool isSameSetting(const PatchField& field, std::uint32_t a, std::uint32_t b) {
+    if (field.type == FieldType::Source) {
+        // Every negative source is none.
+        const auto first = static_cast<ModSource>(static_cast<std::uint8_t>(a));
+        const auto second = static_cast<ModSource>(static_cast<std::uint8_t>(b));
+        return first == second || (first < 0 && second < 0);
+    }
+    return a == b;
 }
 
 // Reads consecutive bytes; the caller has checked that they are all there.
@@ -147,10 +279,11 @@ public:
         at_ += 2;
         return value;
     }
-    float single() {
-        const auto value = le::readF32(data_, at_);
-        at_ += 4;
-        return value;
+    // The next `size` bytes.
+    std::span<const std::uint8_t> take(std::size_t size) {
+        const auto taken = data_.subspan(at_, size);
+        at_ += size;
+        return taken;
     }
 
 private:
@@ -175,54 +308,26 @@ std::vector<std::uint8_t> encodePatch(const Patch& patch) {
     le::appendU8(out, patch.effects);
 
     if (sections.sequencerOn) {
-        const Sequencer& sequencer = patch.sequencer;
-        le::appendU8(out, sequencer.attack);
-        le::appendU8(out, sequencer.decay);
-        for (std::size_t i = 0; i < StoredSteps; ++i) {
-            le::appendU8(out, sequencer.steps[i].note);
-            le::appendU8(out, sequencer.steps[i].flags);
+        appendRecord(out, patch, FieldGroup::Sequencer, 0);
+        for (int step = 0; step < StoredSteps; ++step) {
+            appendRecord(out, patch, FieldGroup::Step, step);
         }
     }
-    for (const auto& envelope : patch.envelopes) {
-        if (envelope.enabled == 0) {
-            continue;
-        }
-        for (const std::uint8_t value :
-             {envelope.delay, envelope.attack, envelope.hold, envelope.decay, envelope.sustain,
-              envelope.level, envelope.release, envelope.amp, envelope.basePoint}) {
-            le::appendU8(out, value);
+    for (int k = 0; k < EnvelopeCount; ++k) {
+        if (isPartStored(patch, FieldGroup::Envelope, k)) {
+            appendRecord(out, patch, FieldGroup::Envelope, k);
         }
     }
-    for (const auto& oscillator : patch.oscillators) {
-        if (oscillator.enabled == 0) {
-            continue;
+    for (int k = 0; k < OscillatorCount; ++k) {
+        if (isPartStored(patch, FieldGroup::Oscillator, k)) {
+            appendRecord(out, patch, FieldGroup::Oscillator, k);
         }
-        le::appendU8(out, oscillator.flags);
-        le::appendF32(out, oscillator.frequency);
-        le::appendU8(out, oscillator.amplitude);
-        le::appendU8(out, sourcePair(oscillator.frequencySource, oscillator.amplitudeSource));
     }
-
-    // Byte +0: wrap (high nibble) and cutoff; byte +1: volume and limit.
-    le::appendU8(out, sourcePair(patch.wrapSource, patch.cutoffSource));
-    le::appendU8(out, sourcePair(patch.volumeSource, patch.limitSource));
-    le::appendU8(out, patch.volume);
-    le::appendU8(out, patch.limit);
-    le::appendU8(out, patch.wrap);
-    le::appendU8(out, patch.cutoff);
-
-    if ((patch.effects & Patch::ResonanceOn) != 0) {
-        le::appendF32(out, patch.resonanceFreq);
-        le::appendU8(out, patch.reso);
-        le::appendU8(out, sourcePair(patch.resonanceFreqSource, patch.resoSource));
-    }
-    if ((patch.effects & Patch::DelayOn) != 0) {
-        le::appendU8(out, patch.delayTime);
-        le::appendU8(out, patch.delayLevel);
-    }
-    if ((patch.effects & Patch::FlangerOn) != 0) {
-        le::appendU8(out, patch.flangerRate);
-        le::appendU8(out, patch.flangerDelay);
+    for (const FieldGroup effect :
+         {FieldGroup::Master, FieldGroup::Resonance, FieldGroup::Delay, FieldGroup::Flanger}) {
+        if (isPartStored(patch, effect, 0)) {
+            appendRecord(out, patch, effect, 0);
+        }
     }
     return out;
 }
@@ -238,38 +343,66 @@ std::size_t patchFileSize(const Patch& patch) {
 }
 
 std::vector<std::string> unstorableFields(const Patch& patch) {
-    std::vector<std::string> fields;
-    const auto check = [&fields](const std::string& field, ModSource source) {
-        if (!isStorable(source)) {
-            fields.push_back(field + " source (" + sourceName(source) + ")");
-        }
-    };
-
+    std::vector<std::string> lines;
     if (patch.length > MaxLength) {
-        fields.push_back("sample length " + std::to_string(patch.length) + " blocks (stored as " +
-                         std::to_string(MaxLength) + ")");
+        lines.push_back("sample length " + std::to_string(patch.length) + " blocks (stored as " +
+                        std::to_string(MaxLength) + ")");
     }
     if (patch.rate != 44100.0f) {
-        fields.push_back("sample rate " + formatNumber(patch.rate) + " Hz (stored as 44100 Hz)");
+        lines.push_back("sample rate " + formatNumber(patch.rate) + " Hz (stored as 44100 Hz)");
     }
-    for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        const Oscillator& oscillator = patch.oscillators[k];
-        if (oscillator.enabled == 0) {
-            continue; // an oscillator that is off is not stored at all
+
+    // Sources the format has no code for are stored as none.
+    forEachFieldAddress([&](FieldAddress address) {
+        const PatchField& field = patchField(address.field);
+        const ModSource source = field.type == FieldType::Source ? sourceOf(patch, address) : 0;
+        if (field.type == FieldType::Source && !isStorable(source) &&
+            isPartStored(patch, field.group, address.index)) {
+            // "osc2 frequency source (osc8)", "volume source (osc8)"
+            const std::string part = field.group == FieldGroup::Oscillator
+                                         ? oscillatorName(address.index) + " "
+                                         : std::string();
+            lines.push_back(part + plainWords(field.key) + " (" + sourceName(source) + ")");
         }
-        const std::string name = "osc" + std::to_string(k + 1);
-        check(name + " frequency", oscillator.frequencySource);
-        check(name + " amplitude", oscillator.amplitudeSource);
+    });
+
+    // The settings of a part that is off are not in the file: opened again,
+    // the part has its defaults. Named only where they differ from those.
+    const PatchSnapshot settings = PatchSnapshot::of(patch);
+    std::vector<std::pair<std::string, std::vector<std::string>>> offParts;
+    bool stepsBeyondTheFile = false;
+    forEachFieldAddress([&](FieldAddress address) {
+        const PatchField& field = patchField(address.field);
+        if (isPartStored(patch, field.group, address.index) ||
+            isSameSetting(field, settings.bits(address), defaultSettings().bits(address))) {
+            return;
+        }
+        if (field.group == FieldGroup::Step && address.index >= StoredSteps) {
+            stepsBeyondTheFile = true;
+            return;
+        }
+        const std::string part = partName(field.group, address.index);
+        const std::string what = field.group == FieldGroup::Step ? "steps" : plainWords(field.key);
+        if (offParts.empty() || offParts.back().first != part) {
+            offParts.push_back({part, {}});
+        }
+        std::vector<std::string>& named = offParts.back().second;
+        if (std::find(named.begin(), named.end(), what) == named.end()) {
+            named.push_back(what);
+        }
+    });
+    for (const auto& [part, named] : offParts) {
+        std::string line = part + " (off):";
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            line += (i == 0 ? " " : ", ") + named[i];
+        }
+        lines.push_back(line);
     }
-    check("volume", patch.volumeSource);
-    check("limit", patch.limitSource);
-    check("wrap", patch.wrapSource);
-    check("cutoff", patch.cutoffSource);
-    if ((patch.effects & Patch::ResonanceOn) != 0) {
-        check("resonance frequency", patch.resonanceFreqSource);
-        check("reso", patch.resoSource);
+    if (stepsBeyondTheFile) {
+        lines.push_back("sequencer steps " + std::to_string(StoredSteps + 1) + " to " +
+                        std::to_string(Sequencer::MaxSteps) + " (never stored)");
     }
-    return fields;
+    return lines;
 }
 
 ReadResult readPatch(Patch& patch, std::span<const std::uint8_t> data) {
@@ -315,61 +448,29 @@ ReadResult readPatch(Patch& patch, std::span<const std::uint8_t> data) {
     patch.effects = in.byte();
 
     if (sections.sequencerOn) {
-        Sequencer& sequencer = patch.sequencer;
-        sequencer.attack = in.byte();
-        sequencer.decay = in.byte();
         // Steps 17 to 64 and the step count are not in the file.
-        for (std::size_t i = 0; i < StoredSteps; ++i) {
-            sequencer.steps[i].note = in.byte();
-            sequencer.steps[i].flags = in.byte();
+        readRecord(in.take(recordSize(FieldGroup::Sequencer)), patch, FieldGroup::Sequencer, 0);
+        for (int step = 0; step < StoredSteps; ++step) {
+            readRecord(in.take(recordSize(FieldGroup::Step)), patch, FieldGroup::Step, step);
         }
     }
-    for (auto& envelope : patch.envelopes) {
-        if (envelope.enabled == 0) {
-            continue;
-        }
-        for (std::uint8_t* field :
-             {&envelope.delay, &envelope.attack, &envelope.hold, &envelope.decay, &envelope.sustain,
-              &envelope.level, &envelope.release, &envelope.amp, &envelope.basePoint}) {
-            *field = in.byte();
+    for (int k = 0; k < EnvelopeCount; ++k) {
+        if (isPartStored(patch, FieldGroup::Envelope, k)) {
+            readRecord(in.take(recordSize(FieldGroup::Envelope)), patch, FieldGroup::Envelope, k);
         }
     }
-    for (auto& oscillator : patch.oscillators) {
-        if (oscillator.enabled == 0) {
-            continue;
+    for (int k = 0; k < OscillatorCount; ++k) {
+        if (isPartStored(patch, FieldGroup::Oscillator, k)) {
+            readRecord(in.take(recordSize(FieldGroup::Oscillator)), patch, FieldGroup::Oscillator,
+                       k);
         }
-        oscillator.flags = in.byte();
-        oscillator.frequency = in.single();
-        oscillator.amplitude = in.byte();
-        const std::uint8_t sources = in.byte();
-        oscillator.frequencySource = sourceFromCode(sources >> 4);
-        oscillator.amplitudeSource = sourceFromCode(sources & 0x0Fu);
     }
-
-    const std::uint16_t masterSources = in.word();
-    patch.volumeSource = sourceFromCode((masterSources >> 12) & 0x0Fu);
-    patch.limitSource = sourceFromCode((masterSources >> 8) & 0x0Fu);
-    patch.wrapSource = sourceFromCode((masterSources >> 4) & 0x0Fu);
-    patch.cutoffSource = sourceFromCode(masterSources & 0x0Fu);
-    patch.volume = in.byte();
-    patch.limit = in.byte();
-    patch.wrap = in.byte();
-    patch.cutoff = in.byte();
-
-    if ((patch.effects & Patch::ResonanceOn) != 0) {
-        patch.resonanceFreq = in.single();
-        patch.reso = in.byte();
-        const std::uint8_t sources = in.byte();
-        patch.resonanceFreqSource = sourceFromCode(sources >> 4);
-        patch.resoSource = sourceFromCode(sources & 0x0Fu);
-    }
-    if ((patch.effects & Patch::DelayOn) != 0) {
-        patch.delayTime = in.byte();
-        patch.delayLevel = in.byte();
-    }
-    if ((patch.effects & Patch::FlangerOn) != 0) {
-        patch.flangerRate = in.byte();
-        patch.flangerDelay = in.byte();
+    // The effects byte just read decides which effect records follow.
+    for (const FieldGroup effect :
+         {FieldGroup::Master, FieldGroup::Resonance, FieldGroup::Delay, FieldGroup::Flanger}) {
+        if (isPartStored(patch, effect, 0)) {
+            readRecord(in.take(recordSize(effect)), patch, effect, 0);
+        }
     }
     return {};
 }

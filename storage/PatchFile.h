@@ -29,9 +29,13 @@ std::vector<std::uint8_t> encodePatch(const Patch& patch);
 // The size in bytes of the Patch as a file, 12 to 184.
 std::size_t patchFileSize(const Patch& patch);
 
-// The fields the file cannot store as they are (modulation sources naming
-// osc8), in plain words such as "osc2 frequency source (osc8)"; they are
-// written as none. Empty when everything is stored exactly.
+// What the file cannot hold as the Patch has it, one line each in plain
+// words: a modulation source it has no code for ("osc2 frequency source
+// (osc8)", stored as none), a rate or length it stores otherwise ("sample
+// rate 22050 Hz (stored as 44100 Hz)"), and the settings of a part that is
+// off, which the file leaves out, where they differ from a new Patch's
+// ("delay (off): delay time", "sequencer (off): steps"). Empty when the
+// file gives the Patch back exactly.
 std::vector<std::string> unstorableFields(const Patch& patch);
 
 // Applies a whole file held in memory to the Patch. Checks everything first;

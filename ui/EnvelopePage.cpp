@@ -1,19 +1,14 @@
 #include "ui/EnvelopePage.h"
 
-#include "engine/Patch.h"
-#include "ui/Editor.h"
-#include "ui/MainWindow.h"
+#include "editor/EditorModel.h"
+#include "storage/DisplayNames.h"
+#include "ui/FieldControls.h"
 #include "ui/resources/EnvelopePageTemplate.h"
 #include "ui/views/SurfaceView.h"
 #include "ui/views/ViewDrawing.h"
-#include "ui/widgets/CheckButtonAdapter.h"
-#include "ui/widgets/LineEditAdapter.h"
-#include "ui/widgets/ScrollBarAdapter.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
+#include <array>
 
 namespace kilosynth {
 
@@ -21,110 +16,65 @@ namespace {
 
 using Ids = EnvelopePageTemplate;
 
-// Each row's value field, scroll bar and Envelope field, top to bottom.
-struct Row {
-    int textId;
-    int barId;
-    std::uint8_t Envelope::*field;
-};
-constexpr std::array<Row, EnvelopePage::RowCount> Rows{{
-    {Ids::DelayText, Ids::DelayBar, &Envelope::delay},
-    {Ids::AttackText, Ids::AttackBar, &Envelope::attack},
-    {Ids::HoldText, Ids::HoldBar, &Envelope::hold},
-    {Ids::DecayText, Ids::DecayBar, &Envelope::decay},
-    {Ids::SustainText, Ids::SustainBar, &Envelope::sustain},
-    {Ids::LevelText, Ids::LevelBar, &Envelope::level},
-    {Ids::ReleaseText, Ids::ReleaseBar, &Envelope::release},
-    {Ids::AmpText, Ids::AmpBar, &Envelope::amp},
-    {Ids::BasePointText, Ids::BasePointBar, &Envelope::basePoint},
+// Each row's value, scroll bar and Envelope field, top to bottom.
+constexpr std::array<FieldControls::RowIds, 9> Rows{{
+    {FieldId::EnvelopeDelay, Ids::DelayText, Ids::DelayBar},
+    {FieldId::EnvelopeAttack, Ids::AttackText, Ids::AttackBar},
+    {FieldId::EnvelopeHold, Ids::HoldText, Ids::HoldBar},
+    {FieldId::EnvelopeDecay, Ids::DecayText, Ids::DecayBar},
+    {FieldId::EnvelopeSustain, Ids::SustainText, Ids::SustainBar},
+    {FieldId::EnvelopeLevel, Ids::LevelText, Ids::LevelBar},
+    {FieldId::EnvelopeRelease, Ids::ReleaseText, Ids::ReleaseBar},
+    {FieldId::EnvelopeAmp, Ids::AmpText, Ids::AmpBar},
+    {FieldId::EnvelopeBasePoint, Ids::BasePointText, Ids::BasePointBar},
 }};
 
 } // namespace
 
-EnvelopePage::EnvelopePage(Editor& owner, MainWindow& mainWindow, QWidget* parent)
-    : TabPage(parent), editor(owner), window(mainWindow) {
+EnvelopePage::EnvelopePage(EditorModel& editorModel, QWidget* parent)
+    : TabPage(parent), model(editorModel) {
     controls = buildPage(EnvelopePageTemplate::get());
     graph = &controls.get<SurfaceView>(Ids::EnvelopeGraph);
 
     auto& combo = controls.get<QComboBox>(Ids::EnvelopeCombo);
-    combo.addItems({"env1", "env2", "env3", "env4", "env5", "env6", "env7", "env8"});
-    combo.setCurrentIndex(0);
-    createBindings();
+    for (int k = 0; k < EnvelopeCount; ++k) {
+        combo.addItem(QString::fromStdString(envelopeName(k)));
+    }
+    combo.setCurrentIndex(model.selectedEnvelope());
+    connect(&combo, &QComboBox::activated, this,
+            [this](int entry) { model.selectEnvelope(entry); });
+
+    fields = new FieldControls(model, controls, this);
+    fields->addRows(Rows);
+    fields->addSwitch(FieldId::EnvelopeEnabled, 1, Ids::EnvelopeOn);
+
     createEnvelopeSurface(*graph);
-    selectEnvelope(0);
-
-    connect(&combo, &QComboBox::activated, this, [this](int entry) {
-        // A pick always names an entry; a negative one would name no envelope.
-        if (entry >= 0) {
-            selectEnvelope(entry);
-        }
-    });
-}
-
-EnvelopePage::~EnvelopePage() = default;
-
-void EnvelopePage::createBindings() {
-    Envelope& env1 = envelope(0);
-    for (std::size_t i = 0; i < Rows.size(); ++i) {
-        auto& text = *new LineEditAdapter(controls.get<QLineEdit>(Rows[i].textId));
-        auto& bar = *new ScrollBarAdapter(
-            controls.get<QScrollBar>(Rows[i].barId),
-            [this](const Control* source, ScrollRequest request, std::uint16_t thumb) {
-                onScroll(source, request, thumb);
-            });
-        rows[i] = std::make_unique<ScrollBinding>(env1.*Rows[i].field, 255.0f, text, bar);
-        editor.bindings.pushFront(*rows[i]);
-    }
-    auto& onButton = *new CheckButtonAdapter(controls.get<QPushButton>(Ids::EnvelopeOn),
-                                             [this](const Control* source) { onCommand(source); });
-    on = std::make_unique<CheckBinding>(env1.enabled, 1, onButton);
-    editor.bindings.pushFront(*on);
-}
-
-void EnvelopePage::selectEnvelope(int index) {
-    if (index == selectedEnvelope) {
-        return;
-    }
-    selectedEnvelope = index;
-    Envelope& selected = envelope(index);
-    for (std::size_t i = 0; i < Rows.size(); ++i) {
-        rows[i]->rebind(selected.*Rows[i].field);
-    }
-    on->rebind(selected.enabled);
     drawEnvelopeGraph();
+    model.addListener(*this);
 }
 
-void EnvelopePage::renderAndRedraw() {
-    if (!window.autoRenders()) {
-        return;
+EnvelopePage::~EnvelopePage() {
+    model.removeListener(*this);
+}
+
+void EnvelopePage::patchChanged(const PatchChange& change) {
+    fields->show(change);
+}
+
+void EnvelopePage::rendered(Redraw redraw) {
+    if (redraw == Redraw::SampleViewAndEnvelopeGraph) {
+        drawEnvelopeGraph();
     }
-    editor.render();
+}
+
+void EnvelopePage::envelopeSelected(int index) {
+    controls.get<QComboBox>(Ids::EnvelopeCombo).setCurrentIndex(index);
+    fields->showAll();
     drawEnvelopeGraph();
-    window.drawSampleView();
 }
 
 void EnvelopePage::drawEnvelopeGraph() {
-    kilosynth::drawEnvelopeGraph(*graph, editor.patch, selectedEnvelope);
-}
-
-void EnvelopePage::onCommand(const Control* source) {
-    on->onCommand(source);
-    renderAndRedraw();
-    editor.patchEdited();
-}
-
-void EnvelopePage::onScroll(const Control* source, ScrollRequest request,
-                            std::uint16_t thumbPosition) {
-    for (const auto& row : rows) {
-        row->onScroll(source, request, thumbPosition);
-    }
-    // Every scroll message renders, whether or not a binding took it.
-    renderAndRedraw();
-    editor.patchEdited();
-}
-
-Envelope& EnvelopePage::envelope(int index) const {
-    return editor.patch.envelopes[static_cast<std::size_t>(index)];
+    kilosynth::drawEnvelopeGraph(*graph, model.patch(), model.selectedEnvelope());
 }
 
 } // namespace kilosynth

@@ -1,4 +1,4 @@
-#include "ui/Editor.h"
+#include "editor/EditorModel.h"
 #include "ui/EditorCommandLine.h"
 #include "ui/MainWindow.h"
 #include "ui/services/QtDialogService.h"
@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
-#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -33,9 +32,8 @@ int main(int argc, char** argv) {
 
     kilosynth::SdlPreviewPlayer player;
     kilosynth::QtDialogService dialogs;
-    // The Editor holds the Patch, a few megabytes: allocated once, not on the stack.
-    const auto editor = std::make_unique<kilosynth::Editor>(player, dialogs);
-    kilosynth::MainWindow& window = editor->mainWindow();
+    kilosynth::EditorModel model(player);
+    kilosynth::MainWindow window(model, dialogs);
     window.show();
 
     if (commandLine.closeAfterMilliseconds >= 0) {

@@ -127,7 +127,7 @@ TEST(Determinism, SamePatchFromTheSameStateGivesTheSameSamples) {
 TEST(Determinism, RenderingAgainWithoutReadAheadChangesNothing) {
     const auto patchOwner = std::make_unique<Patch>();
     Patch& patch = *patchOwner;
-    test::makeStartupPatch(patch);
+    patch.oscillators[0].enabled = 1;
     patch.oscillators[1].enabled = 1;
     patch.oscillators[1].amplitudeSource = 8; // osc1, rendered before osc2
     patch.oscillators[1].flags = static_cast<std::uint8_t>(Oscillator::WaveType::Noise);

@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnstorableCase{"cutoff", [](Patch& p, ModSource s) { p.cutoffSource = s; }, 13, false,
                        "cutoff"},
         UnstorableCase{"resonanceFreq", [](Patch& p, ModSource s) { p.resonanceFreqSource = s; },
-                       24, true, "resonance frequency"},
+                       24, true, "resonance freq"},
         UnstorableCase{"reso", [](Patch& p, ModSource s) { p.resoSource = s; }, 24, false, "reso"}),
     test::CaseName{});
 
@@ -440,12 +440,38 @@ TEST(PatchFileSources, EveryNegativeSourceIsStoredAsNone) {
     }
 }
 
-TEST(PatchFileSources, SourcesOfPartsThatAreOffAreNotReported) {
+TEST(PatchFileSources, PartsThatAreOffAreNamedOnlyWhenTheyHoldSettings) {
     const auto patchOwner = std::make_unique<Patch>();
     Patch& patch = *patchOwner;
-    patch.oscillators[7].frequencySource = 15; // osc8 is off: not stored at all
-    patch.resoSource = 15;                     // resonance is off
+    // Off, with their defaults: a file opened again gives them back alike.
     EXPECT_TRUE(unstorableFields(patch).empty());
+
+    patch.oscillators[7].frequencySource = 15; // osc8 is off: not stored at all
+    patch.oscillators[7].amplitude = 3;
+    patch.resoSource = 15; // resonance is off
+    patch.sequencer.steps[2].note = 60;
+    patch.sequencer.steps[3].flags = SequencerStep::Slide;
+    patch.envelopes[1].hold = 9;
+    EXPECT_EQ(unstorableFields(patch), (std::vector<std::string>{
+                                           "sequencer (off): steps",
+                                           "env2 (off): hold",
+                                           "osc8 (off): frequency source, amplitude",
+                                           "resonance (off): reso source",
+                                       }));
+
+    // Switched on, the parts are stored; the osc8 sources are still named.
+    patch.sequencer.enabled = 1;
+    patch.envelopes[1].enabled = 1;
+    patch.oscillators[7].enabled = 1;
+    patch.effects = Patch::ResonanceOn;
+    EXPECT_EQ(unstorableFields(patch), (std::vector<std::string>{
+                                           "osc8 frequency source (osc8)",
+                                           "reso source (osc8)",
+                                       }));
+
+    // Steps beyond the 16 the file holds are never stored.
+    patch.sequencer.steps[20].note = 1;
+    EXPECT_EQ(unstorableFields(patch).back(), "sequencer steps 17 to 64 (never stored)");
 }
 
 TEST(PatchFileWrite, LengthBeyondTheBuffersIsStoredAsTheLengthThatRenders) {

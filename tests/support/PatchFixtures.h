@@ -4,13 +4,6 @@
 
 namespace kilosynth::test {
 
-// The editor's start-up Patch: defaults with osc1 and env1 on.
-inline void makeStartupPatch(Patch& patch) {
-    patch.restoreDefaults();
-    patch.oscillators[0].enabled = 1;
-    patch.envelopes[0].enabled = 1;
-}
-
 // Everything on at once, as heavy as a render gets: all eight oscillators
 // (two modulators), sources crossing between them, all envelopes, the
 // sequencer with notes and slides, all three effects with every master source.

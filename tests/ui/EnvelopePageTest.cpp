@@ -1,82 +1,45 @@
 #include "ui/EnvelopePage.h"
 
-#include "tests/ui/EditorHarness.h"
-#include "tests/ui/FakePlayer.h"
-#include "tests/ui/PageHarness.h"
-#include "tests/ui/ScriptedDialogs.h"
-#include "ui/Editor.h"
-#include "ui/MainWindow.h"
+#include "tests/ui/EditorTestCase.h"
 #include "ui/resources/EnvelopePageTemplate.h"
 #include "ui/resources/MainDialogTemplate.h"
 #include "ui/views/SurfaceView.h"
 #include "ui/views/ViewDrawing.h"
-#include "ui/widgets/TabControl.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QTest>
-#include <memory>
 
 namespace kilosynth {
 
 using Ids = EnvelopePageTemplate;
-using test::pageControl;
 
-namespace {
-
-// The rows top to bottom: scroll bar, value field, the Envelope field.
-struct Row {
-    int barId;
-    int textId;
-    std::uint8_t Envelope::*field;
-};
-const Row Rows[] = {
-    {Ids::DelayBar, Ids::DelayText, &Envelope::delay},
-    {Ids::AttackBar, Ids::AttackText, &Envelope::attack},
-    {Ids::HoldBar, Ids::HoldText, &Envelope::hold},
-    {Ids::DecayBar, Ids::DecayText, &Envelope::decay},
-    {Ids::SustainBar, Ids::SustainText, &Envelope::sustain},
-    {Ids::LevelBar, Ids::LevelText, &Envelope::level},
-    {Ids::ReleaseBar, Ids::ReleaseText, &Envelope::release},
-    {Ids::AmpBar, Ids::AmpText, &Envelope::amp},
-    {Ids::BasePointBar, Ids::BasePointText, &Envelope::basePoint},
-};
-
-} // namespace
-
-class EnvelopePageTest : public QObject {
+// The "Envelopes" page's wiring, and its graph: drawn after the page's own
+// edits, a selection and a change of the whole Patch, and left alone by
+// edits elsewhere.
+class EnvelopePageTest : public test::EditorTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startupValues();
     void everyTemplateControlIsBuiltAtItsPlace();
     void choosingAnEnvelopeShowsItWithoutRendering();
-    void eachRowEditsTheSelectedEnvelope_data();
-    void eachRowEditsTheSelectedEnvelope();
+    void aRowEditsTheSelectedEnvelope();
     void editsRenderAndRedrawButNeverPlay();
     void switchedOffEnvelopeKeepsItsLastCurve();
     void editsElsewhereLeaveTheGraphAlone();
-    void autoRenderOffStoresWithoutRendering();
-    void refreshKeepsTheSelectedEnvelope();
+    void aChangeOfTheWholePatchKeepsTheSelectedEnvelope();
 
 private:
-    MainWindow& window() { return app->window(); }
-    EnvelopePage& page() { return static_cast<EnvelopePage&>(window().page(1)); }
-    Patch& patch() { return app->editor.patch; }
-    int renders() const { return app->editor.renderCount(); }
-    template <class Widget> Widget& control(int id) { return pageControl<Widget>(page(), id); }
+    void prepare() override { showTab(1); }
+
+    template <class Widget> Widget& control(int id) { return pageControl<Widget>(1, id); }
     QString text(int id) { return control<QLineEdit>(id).text(); }
     QImage graph() { return control<SurfaceView>(Ids::EnvelopeGraph).surface().copy(); }
     QImage sampleView() {
-        return pageControl<SurfaceView>(*window().centralWidget(), MainDialogTemplate::SampleView)
-            .surface()
-            .copy();
+        return mainControl<SurfaceView>(MainDialogTemplate::SampleView).surface().copy();
     }
     // The graph as it would show envelope `index`'s buffer as it stands.
     QImage expectedGraph(int index) {
@@ -84,42 +47,25 @@ private:
         drawEnvelopeGraph(expected, patch(), index);
         return expected;
     }
-    void showPage() {
-        QTabBar& tabs =
-            pageControl<TabControl>(*window().centralWidget(), MainDialogTemplate::TabControl)
-                .tabBar();
-        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
-        QVERIFY(page().isVisible());
-    }
-
-    std::unique_ptr<test::EditorHarness> app;
 };
 
-void EnvelopePageTest::init() {
-    app = std::make_unique<test::EditorHarness>();
-    window().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    showPage();
-}
-
-void EnvelopePageTest::cleanup() {
-    app.reset();
-}
-
 void EnvelopePageTest::startupValues() {
-    QCOMPARE(page().objectName(), "135");
-    QCOMPARE(page().currentEnvelope(), 0);
+    QCOMPARE(window().page(1).objectName(), "135");
     QComboBox& combo = control<QComboBox>(Ids::EnvelopeCombo);
     QCOMPARE(combo.count(), 8);
     QCOMPARE(combo.currentText(), "env1");
     QCOMPARE(combo.itemText(7), "env8");
     QVERIFY(control<QPushButton>(Ids::EnvelopeOn).isChecked());
-    const char* defaults[] = {"0", "0", "0", "255", "0", "0", "0", "255", "1"};
-    for (std::size_t i = 0; i < std::size(Rows); ++i) {
-        QCOMPARE(text(Rows[i].textId), defaults[i]);
-        QCOMPARE(control<QScrollBar>(Rows[i].barId).value(), QString(defaults[i]).toInt());
-        QCOMPARE(control<QScrollBar>(Rows[i].barId).maximum(), 255);
+    const std::pair<int, const char*> rows[] = {
+        {Ids::DelayText, "0"},   {Ids::AttackText, "0"},  {Ids::HoldText, "0"},
+        {Ids::DecayText, "255"}, {Ids::SustainText, "0"}, {Ids::LevelText, "0"},
+        {Ids::ReleaseText, "0"}, {Ids::AmpText, "255"},   {Ids::BasePointText, "1"},
+    };
+    for (const auto& [id, value] : rows) {
+        QCOMPARE(text(id), value);
     }
+    QCOMPARE(control<QScrollBar>(Ids::DecayBar).value(), 255);
+    QCOMPARE(control<QScrollBar>(Ids::BasePointBar).maximum(), 255);
     // The graph shows envelope 1 from the start-up render: from its resting
     // value on the bottom row up to the peak at once, then a decay.
     QCOMPARE(graph().size(), QSize(233, 187));
@@ -127,76 +73,48 @@ void EnvelopePageTest::startupValues() {
     QCOMPARE(graph().pixel(0, 185), qRgb(255, 255, 255));
     QCOMPARE(graph().pixel(1, 2), qRgb(255, 255, 255));
     QCOMPARE(renders(), 1);
-    QCOMPARE(app->player.plays, 0);
 }
 
 void EnvelopePageTest::everyTemplateControlIsBuiltAtItsPlace() {
-    // The tab control places the page; every control of the template fits inside.
-    QVERIFY(test::isBuiltAsTemplate(page(), EnvelopePageTemplate::get()));
+    QVERIFY(isBuiltAsTemplate(window().page(1), EnvelopePageTemplate::get()));
 }
 
 void EnvelopePageTest::choosingAnEnvelopeShowsItWithoutRendering() {
-    patch().envelopes[1].attack = 33;
+    model().set({FieldId::EnvelopeAttack, 1}, 33);
+    const int rendersBefore = renders();
 
-    test::pick(control<QComboBox>(Ids::EnvelopeCombo), 1);
+    pick(control<QComboBox>(Ids::EnvelopeCombo), 1);
 
-    QCOMPARE(page().currentEnvelope(), 1);
+    QCOMPARE(model().selectedEnvelope(), 1);
     QVERIFY(!control<QPushButton>(Ids::EnvelopeOn).isChecked());
     QCOMPARE(text(Ids::AttackText), "33");
     QCOMPARE(text(Ids::DecayText), "255");
-    QCOMPARE(text(Ids::BasePointText), "1");
     // Envelope 2 has never been rendered: its cleared curve lies on the bottom row.
     QCOMPARE(graph(), expectedGraph(1));
     QCOMPARE(graph().pixel(100, 185), qRgb(255, 255, 255));
-    QCOMPARE(renders(), 1);
-    QCOMPARE(app->player.plays, 0);
+    QCOMPARE(renders(), rendersBefore);
 
-    // Choosing it again does nothing: the new value is not even shown.
-    patch().envelopes[1].attack = 44;
-    test::pick(control<QComboBox>(Ids::EnvelopeCombo), 1);
-    QCOMPARE(text(Ids::AttackText), "33");
-    QCOMPARE(renders(), 1);
+    // A selection made elsewhere shows in the list too.
+    model().selectEnvelope(4);
+    QCOMPARE(control<QComboBox>(Ids::EnvelopeCombo).currentText(), "env5");
+}
 
-    // The page now edits envelope 2.
+void EnvelopePageTest::aRowEditsTheSelectedEnvelope() {
+    pick(control<QComboBox>(Ids::EnvelopeCombo), 2);
+    control<QScrollBar>(Ids::SustainBar).triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(int{patch().envelopes[2].sustain}, 10);
+    QCOMPARE(int{patch().envelopes[0].sustain}, 0);
+    QCOMPARE(text(Ids::SustainText), "10");
     QTest::mouseClick(&control<QPushButton>(Ids::EnvelopeOn), Qt::LeftButton);
-    QCOMPARE(int{patch().envelopes[1].enabled}, 1);
-    QCOMPARE(int{patch().envelopes[0].enabled}, 1);
-}
-
-void EnvelopePageTest::eachRowEditsTheSelectedEnvelope_data() {
-    QTest::addColumn<int>("row");
-    for (int row = 0; row < static_cast<int>(std::size(Rows)); ++row) {
-        QTest::addRow("%s", qPrintable(QString::number(Rows[row].barId))) << row;
-    }
-}
-
-void EnvelopePageTest::eachRowEditsTheSelectedEnvelope() {
-    QFETCH(int, row);
-    test::pick(control<QComboBox>(Ids::EnvelopeCombo), 2);
-    Envelope& env3 = patch().envelopes[2];
-    const Envelope& env1 = patch().envelopes[0];
-    const int before = env3.*Rows[row].field;
-    const int expected = std::min(before + 10, 255);
-
-    control<QScrollBar>(Rows[row].barId).triggerAction(QAbstractSlider::SliderPageStepAdd);
-
-    QCOMPARE(int{env3.*Rows[row].field}, expected);
-    QCOMPARE(text(Rows[row].textId), QString::number(expected));
-    // The other rows and envelope 1 are untouched.
-    for (const Row& other : Rows) {
-        if (other.barId != Rows[row].barId) {
-            QCOMPARE(text(other.textId), QString::number(env3.*other.field));
-        }
-    }
-    QCOMPARE(int{env1.attack}, 0);
-    QCOMPARE(int{env1.decay}, 255);
-    QCOMPARE(renders(), 2);
-    QCOMPARE(app->player.plays, 0);
+    QCOMPARE(int{patch().envelopes[2].enabled}, 1);
+    QCOMPARE(player().plays, 0);
 }
 
 void EnvelopePageTest::editsRenderAndRedrawButNeverPlay() {
     // Envelope 1 shapes osc1's amplitude, so its edits change the sample too.
-    patch().oscillators[0].amplitudeSource = 0;
+    model().pickSource({FieldId::AmplitudeSource, 0}, 1);
+    const int playsBefore = player().plays;
+    const int rendersBefore = renders();
     const QImage graphBefore = graph();
     const QImage sampleBefore = sampleView();
 
@@ -206,17 +124,11 @@ void EnvelopePageTest::editsRenderAndRedrawButNeverPlay() {
     attack.setSliderDown(false);
 
     QCOMPARE(int{patch().envelopes[0].attack}, 128);
-    QCOMPARE(renders(), 1 + 2); // the drag and the release
+    QCOMPARE(renders(), rendersBefore + 2); // the drag and the release
     QVERIFY(graph() != graphBefore);
     QCOMPARE(graph(), expectedGraph(0));
     QVERIFY(sampleView() != sampleBefore);
-
-    // Switching the envelope off renders and redraws as well.
-    QTest::mouseClick(&control<QPushButton>(Ids::EnvelopeOn), Qt::LeftButton);
-    QCOMPARE(int{patch().envelopes[0].enabled}, 0);
-    QCOMPARE(renders(), 4);
-    QCOMPARE(app->player.plays, 0);
-    QVERIFY(window().isWindowModified());
+    QCOMPARE(player().plays, playsBefore);
 }
 
 void EnvelopePageTest::switchedOffEnvelopeKeepsItsLastCurve() {
@@ -225,35 +137,29 @@ void EnvelopePageTest::switchedOffEnvelopeKeepsItsLastCurve() {
     for (int i = 0; i < 5; ++i) {
         attack.triggerAction(QAbstractSlider::SliderPageStepAdd);
     }
-    QCOMPARE(int{patch().envelopes[0].attack}, 50);
     const QImage lastCurve = graph();
     QVERIFY(lastCurve != startupCurve);
 
     QTest::mouseClick(&control<QPushButton>(Ids::EnvelopeOn), Qt::LeftButton);
     QCOMPARE(graph(), lastCurve);
-
     // While it is off, edits render but leave its curve as it was.
     for (int i = 0; i < 5; ++i) {
         attack.triggerAction(QAbstractSlider::SliderPageStepSub);
     }
-    QCOMPARE(int{patch().envelopes[0].attack}, 0);
-    QCOMPARE(renders(), 1 + 11);
     QCOMPARE(graph(), lastCurve);
-
     // Switched on again, the next render draws the curve of its values now.
     QTest::mouseClick(&control<QPushButton>(Ids::EnvelopeOn), Qt::LeftButton);
-    QVERIFY(graph() != lastCurve);
     QCOMPARE(graph(), startupCurve);
 }
 
 void EnvelopePageTest::editsElsewhereLeaveTheGraphAlone() {
-    patch().envelopes[0].attack = 100; // heard at the next render, drawn at the next redraw
+    model().setAutoRender(false);
+    model().set({FieldId::EnvelopeAttack, 0}, 100); // not rendered yet
+    model().setAutoRender(true);
     const QImage before = graph();
 
-    auto& lengthBar =
-        pageControl<QScrollBar>(*window().centralWidget(), MainDialogTemplate::SampleLengthBar);
-    lengthBar.triggerAction(QAbstractSlider::SliderPageStepSub);
-    QCOMPARE(renders(), 2);
+    mainControl<QScrollBar>(MainDialogTemplate::SampleLengthBar)
+        .triggerAction(QAbstractSlider::SliderPageStepSub);
     QCOMPARE(graph(), before);
 
     // The page's next edit draws the new curve over the new length.
@@ -262,41 +168,28 @@ void EnvelopePageTest::editsElsewhereLeaveTheGraphAlone() {
     QCOMPARE(graph(), expectedGraph(0));
 }
 
-void EnvelopePageTest::autoRenderOffStoresWithoutRendering() {
-    auto& autoRender =
-        pageControl<QPushButton>(*window().centralWidget(), MainDialogTemplate::AutoRender);
-    autoRender.click();
-    const int rendersBefore = renders();
-    const QImage before = graph();
+void EnvelopePageTest::aChangeOfTheWholePatchKeepsTheSelectedEnvelope() {
+    pick(control<QComboBox>(Ids::EnvelopeCombo), 2);
+    model().editPatch("file", [](Patch& p) {
+        Envelope& env3 = p.envelopes[2];
+        env3.enabled = 1;
+        env3.attack = 40;
+        env3.basePoint = 0;
+    });
 
-    control<QScrollBar>(Ids::AttackBar).triggerAction(QAbstractSlider::SliderPageStepAdd);
-
-    QCOMPARE(int{patch().envelopes[0].attack}, 10);
-    QCOMPARE(text(Ids::AttackText), "10");
-    QCOMPARE(renders(), rendersBefore);
-    QCOMPARE(graph(), before);
-}
-
-void EnvelopePageTest::refreshKeepsTheSelectedEnvelope() {
-    test::pick(control<QComboBox>(Ids::EnvelopeCombo), 2);
-    Envelope& env3 = patch().envelopes[2];
-    env3.enabled = 1;
-    env3.attack = 40;
-    env3.release = 7;
-    env3.basePoint = 0;
-
-    window().refreshFromPatch();
-
-    QCOMPARE(page().currentEnvelope(), 2);
+    QCOMPARE(model().selectedEnvelope(), 2);
     QCOMPARE(control<QComboBox>(Ids::EnvelopeCombo).currentText(), "env3");
     QVERIFY(control<QPushButton>(Ids::EnvelopeOn).isChecked());
     QCOMPARE(text(Ids::AttackText), "40");
-    QCOMPARE(text(Ids::ReleaseText), "7");
     QCOMPARE(text(Ids::BasePointText), "0");
-    // The graph shows envelope 3 as the refresh rendered it.
+    // The graph shows envelope 3 as the change rendered it.
     QCOMPARE(graph(), expectedGraph(2));
-    QVERIFY(graph() != QImage(expectedGraph(0)));
-    QCOMPARE(app->player.plays, 0);
+    QVERIFY(graph() != expectedGraph(0));
+
+    model().undo();
+    QCOMPARE(text(Ids::AttackText), "0");
+    QVERIFY(!control<QPushButton>(Ids::EnvelopeOn).isChecked());
+    QCOMPARE(player().plays, 0);
 }
 
 } // namespace kilosynth

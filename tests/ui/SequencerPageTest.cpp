@@ -1,16 +1,9 @@
 #include "ui/SequencerPage.h"
 
-#include "tests/ui/EditorHarness.h"
-#include "tests/ui/FakePlayer.h"
-#include "tests/ui/PageHarness.h"
-#include "tests/ui/ScriptedDialogs.h"
-#include "ui/Editor.h"
-#include "ui/MainWindow.h"
-#include "ui/resources/MainDialogTemplate.h"
+#include "tests/ui/EditorTestCase.h"
 #include "ui/resources/MainMenuTemplate.h"
 #include "ui/resources/SequencerPageTemplate.h"
 #include "ui/widgets/StepList.h"
-#include "ui/widgets/TabControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,46 +12,36 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTabBar>
 #include <QTest>
-#include <memory>
 
 namespace kilosynth {
 
 using Ids = SequencerPageTemplate;
-using test::pageControl;
 
-class SequencerPageTest : public QObject {
+// The "Sequencer" page's wiring: the keyboard's keys reach the model's step
+// editing, the rows and the highlight follow the model, the list keeps the
+// window's shortcuts working and shows when it has the focus.
+class SequencerPageTest : public test::EditorTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startupState();
     void everyTemplateControlIsBuiltAtItsPlace();
     void typingZSUWritesThreeNotes();
-    void keyTable_data();
-    void keyTable();
-    void cursorWrapsBothWays();
-    void flagKeyUpAndAgainRestoresTheFlags();
-    void notesAndRestsKeepTheFlags();
-    void rowsShowEveryNoteAndOctave();
+    void keysOfTheKeyboard_data();
+    void keysOfTheKeyboard();
     void clicksNeverMoveTheCursor();
-    void listTakesTheFocus();
-    void listKeysWinOverWindowShortcuts();
+    void listTakesTheFocusAndShowsIt();
+    void shortcutsWorkInTheList();
     void enterAndEscapeStillReachTheWindow();
     void noteEnvelopeStoresWithoutRendering();
     void onRendersAndPlaysWhatWasTyped();
-    void rebuildShowsAReplacedPatch();
+    void rowsFollowALoadAndAnUndo();
 
 private:
-    MainWindow& window() { return app->window(); }
-    SequencerPage& page() { return static_cast<SequencerPage&>(window().page(2)); }
-    Patch& patch() { return app->editor.patch; }
-    Sequencer& sequencer() { return app->editor.patch.sequencer; }
-    int renders() const { return app->editor.renderCount(); }
-    template <class Widget> Widget& control(int id) { return pageControl<Widget>(page(), id); }
+    void prepare() override { showTab(2); }
+
+    template <class Widget> Widget& control(int id) { return pageControl<Widget>(2, id); }
     StepList& list() { return control<StepList>(Ids::StepList); }
     QString row(int index) { return list().item(index)->text(); }
     // The one highlighted row, or -1.
@@ -66,102 +49,52 @@ private:
         const QList<QListWidgetItem*> selected = list().selectedItems();
         return selected.size() == 1 ? list().row(selected.front()) : -1;
     }
-    // Keys go where the user's keys go: to the widget with the focus.
-    void type(const QString& keys) {
-        for (const QChar key : keys) {
-            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
-        }
-    }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
-    void showPage() {
-        QTabBar& tabs =
-            pageControl<TabControl>(*window().centralWidget(), MainDialogTemplate::TabControl)
-                .tabBar();
-        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(2).center());
-        QVERIFY(page().isVisible());
-    }
-
-    std::unique_ptr<test::EditorHarness> app;
 };
 
-void SequencerPageTest::init() {
-    app = std::make_unique<test::EditorHarness>();
-    window().show();
-    QVERIFY(QTest::qWaitForWindowActive(&window()));
-    showPage();
-}
-
-void SequencerPageTest::cleanup() {
-    app.reset();
-}
-
 void SequencerPageTest::startupState() {
-    QCOMPARE(page().objectName(), "136");
+    QCOMPARE(window().page(2).objectName(), "136");
     QCOMPARE(list().count(), 16);
     for (int i = 0; i < 16; ++i) {
         QCOMPARE(row(i), QString("____     _ _ _   #%1").arg(i + 1));
     }
     QCOMPARE(highlighted(), -1);
-    QCOMPARE(page().cursor(), 0);
-    for (const SequencerStep& step : sequencer().steps) {
-        QCOMPARE(int{step.note}, 0);
-        QCOMPARE(int{step.flags}, 0);
-    }
-
     QVERIFY(!control<QPushButton>(Ids::SequencerOn).isChecked());
     QCOMPARE(control<QLineEdit>(Ids::AttackText).text(), "5");
     QCOMPARE(control<QLineEdit>(Ids::DecayText).text(), "60");
     QCOMPARE(control<QScrollBar>(Ids::AttackBar).maximum(), 100);
-    QCOMPARE(control<QScrollBar>(Ids::DecayBar).maximum(), 100);
     QCOMPARE(control<QScrollBar>(Ids::DecayBar).value(), 60);
-
     QComboBox& numNotes = control<QComboBox>(Ids::NumNotesCombo);
     QCOMPARE(numNotes.count(), 4);
-    QCOMPARE(numNotes.itemText(0), "8");
-    QCOMPARE(numNotes.itemText(3), "64");
     QCOMPARE(numNotes.currentText(), "16");
     QVERIFY(!numNotes.isEnabled());
     QCOMPARE(control<QComboBox>(Ids::NoteEnvelopeCombo).count(), 0);
-    QVERIFY(!control<QComboBox>(Ids::NoteEnvelopeCombo).isEnabled());
-
     // The rows' columns line up.
     QVERIFY(QFontInfo(list().font()).fixedPitch());
-    QCOMPARE(renders(), 1);
-    QCOMPARE(app->player.plays, 0);
-    QVERIFY(!window().isWindowModified());
 }
 
 void SequencerPageTest::everyTemplateControlIsBuiltAtItsPlace() {
-    // The tab control places the page; every control of the template fits inside.
-    QVERIFY(test::isBuiltAsTemplate(page(), SequencerPageTemplate::get()));
+    QVERIFY(isBuiltAsTemplate(window().page(2), SequencerPageTemplate::get()));
 }
 
 void SequencerPageTest::typingZSUWritesThreeNotes() {
-    // The file stores the steps of a sequencer that is on.
-    sequencer().enabled = 1;
-    app->editor.markSaved();
-
     type("zsu");
 
-    QCOMPARE(int{sequencer().steps[0].note}, 60);
-    QCOMPARE(int{sequencer().steps[1].note}, 61);
-    QCOMPARE(int{sequencer().steps[2].note}, 83);
+    QCOMPARE(int{patch().sequencer.steps[0].note}, 60);
+    QCOMPARE(int{patch().sequencer.steps[2].note}, 83);
     QCOMPARE(row(0), "C_ 5     _ _ _   #1");
     QCOMPARE(row(1), "C# 5     _ _ _   #2");
     QCOMPARE(row(2), "B_ 6     _ _ _   #3");
-    QCOMPARE(row(3), "____     _ _ _   #4");
-    QCOMPARE(page().cursor(), 3);
+    QCOMPARE(model().stepCursor(), 3);
     QCOMPARE(highlighted(), 3);
     QCOMPARE(list().currentRow(), 3);
-    // Typing changes the Patch without rendering or playing.
+    // Typing changes the Patch without rendering or playing; the sequencer
+    // is off, and the steps are unsaved changes all the same.
     QCOMPARE(renders(), 1);
-    QCOMPARE(app->player.plays, 0);
+    QCOMPARE(player().plays, 0);
     QVERIFY(window().isWindowModified());
 }
 
-void SequencerPageTest::keyTable_data() {
+void SequencerPageTest::keysOfTheKeyboard_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("note");  // step 1's note afterwards
@@ -179,8 +112,11 @@ void SequencerPageTest::keyTable_data() {
     QTest::newRow("7") << int{Qt::Key_7} << none << 82 << 0 << 1;
     QTest::newRow("keypad 2") << int{Qt::Key_2} << keypad << 64 << 0 << 0;
     QTest::newRow("keypad 0") << int{Qt::Key_0} << keypad << 64 << 0 << 0;
-    QTest::newRow("Ctrl+S") << int{Qt::Key_S} << int{Qt::ControlModifier} << 61 << 0 << 1;
+    QTest::newRow("Ctrl+X") << int{Qt::Key_X} << int{Qt::ControlModifier} << 64 << 0 << 0;
     QTest::newRow("Alt+Z") << int{Qt::Key_Z} << int{Qt::AltModifier} << 64 << 0 << 0;
+    QTest::newRow("Meta+Z") << int{Qt::Key_Z} << int{Qt::MetaModifier} << 64 << 0 << 0;
+    QTest::newRow("Ctrl+Shift+O") << int{Qt::Key_O} << int{Qt::ControlModifier | Qt::ShiftModifier}
+                                  << 64 << 0 << 0;
     QTest::newRow("Space") << int{Qt::Key_Space} << none << 0 << 0 << 1;
     QTest::newRow("O") << int{Qt::Key_O} << none << 64 << 2 << 1;
     QTest::newRow("Shift+O") << int{Qt::Key_O} << shift << 64 << 2 << 1;
@@ -192,137 +128,40 @@ void SequencerPageTest::keyTable_data() {
     QTest::newRow("A") << int{Qt::Key_A} << none << 64 << 0 << 0;
     QTest::newRow("1") << int{Qt::Key_1} << none << 64 << 0 << 0;
     QTest::newRow("Page Down") << int{Qt::Key_PageDown} << none << 64 << 0 << 0;
-    QTest::newRow("End") << int{Qt::Key_End} << none << 64 << 0 << 0;
 }
 
-void SequencerPageTest::keyTable() {
+void SequencerPageTest::keysOfTheKeyboard() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, note);
     QFETCH(int, flags);
     QFETCH(int, cursor);
-    sequencer().steps[0].note = 64;
-    page().rebuildStepList();
+    model().set({FieldId::StepNote, 0}, 64);
+    QCOMPARE(row(0), "E_ 5     _ _ _   #1");
 
     press(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(int{sequencer().steps[0].note}, note);
-    QCOMPARE(int{sequencer().steps[0].flags}, flags);
-    QCOMPARE(page().cursor(), cursor);
-    for (std::size_t i = 1; i < sequencer().steps.size(); ++i) {
-        QCOMPARE(int{sequencer().steps[i].note}, 0);
-        QCOMPARE(int{sequencer().steps[i].flags}, 0);
-    }
+    QCOMPARE(int{patch().sequencer.steps[0].note}, note);
+    QCOMPARE(int{patch().sequencer.steps[0].flags}, flags);
+    QCOMPARE(model().stepCursor(), cursor);
+    QCOMPARE(row(0), QString::fromStdString(model().stepRow(0)));
     // A key that does nothing leaves the list as it was, without a highlight.
     const bool acted = note != 64 || flags != 0 || cursor != 0;
     QCOMPARE(highlighted(), acted ? cursor : -1);
-    QCOMPARE(renders(), 1);
-}
-
-void SequencerPageTest::cursorWrapsBothWays() {
-    press(Qt::Key_Up);
-    QCOMPARE(page().cursor(), 15);
-    QCOMPARE(highlighted(), 15);
-
-    type("c");
-    QCOMPARE(int{sequencer().steps[15].note}, 64);
-    QCOMPARE(row(15), "E_ 5     _ _ _   #16");
-    QCOMPARE(page().cursor(), 0);
-    QCOMPARE(highlighted(), 0);
-
-    press(Qt::Key_Up);
-    press(Qt::Key_Down);
-    QCOMPARE(page().cursor(), 0);
-    for (int i = 0; i < 16; ++i) {
-        press(Qt::Key_Down);
-    }
-    QCOMPARE(page().cursor(), 0);
-    QCOMPARE(highlighted(), 0);
-}
-
-void SequencerPageTest::flagKeyUpAndAgainRestoresTheFlags() {
-    type("o");
-    QCOMPARE(int{sequencer().steps[0].flags}, 2);
-    QCOMPARE(row(0), "____     S _ _   #1");
-    press(Qt::Key_Up);
-    type("o");
-    QCOMPARE(int{sequencer().steps[0].flags}, 0);
-    QCOMPARE(row(0), "____     _ _ _   #1");
-    QCOMPARE(page().cursor(), 1);
-    QCOMPARE(highlighted(), 1);
-}
-
-void SequencerPageTest::notesAndRestsKeepTheFlags() {
-    type("o0p");
-    QCOMPARE(row(0), "____     S _ _   #1");
-    QCOMPARE(row(1), "____     _ U _   #2");
-    QCOMPARE(row(2), "____     _ _ D   #3");
-    sequencer().steps[4].flags = SequencerStep::Slide | SequencerStep::MarkD;
-    page().rebuildStepList();
-    QCOMPARE(row(4), "____     S _ D   #5");
-    QCOMPARE(page().cursor(), 0);
-
-    // Down to step 5, a note over it, back up, a rest over it.
-    for (int i = 0; i < 4; ++i) {
-        press(Qt::Key_Down);
-    }
-    type("v");
-    QCOMPARE(int{sequencer().steps[4].note}, 65);
-    QCOMPARE(int{sequencer().steps[4].flags}, 0x0A);
-    QCOMPARE(row(4), "F_ 5     S _ D   #5");
-    press(Qt::Key_Up);
-    press(Qt::Key_Space);
-    QCOMPARE(int{sequencer().steps[4].note}, 0);
-    QCOMPARE(int{sequencer().steps[4].flags}, 0x0A);
-    QCOMPARE(row(4), "____     S _ D   #5");
-
-    // A flag key keeps the note.
-    press(Qt::Key_Up);
-    type("b0");
-    QCOMPARE(int{sequencer().steps[4].note}, 67);
-    QCOMPARE(int{sequencer().steps[5].flags}, 4);
-    press(Qt::Key_Up);
-    press(Qt::Key_Up);
-    type("0");
-    QCOMPARE(row(4), "G_ 5     S U D   #5");
-}
-
-void SequencerPageTest::rowsShowEveryNoteAndOctave() {
-    struct Case {
-        std::uint8_t note;
-        std::uint8_t flags;
-        const char* row;
-    };
-    // Steps as a file may hold them: any note 1 to 255, any flags.
-    const Case cases[] = {
-        {1, 0, "C# 0     _ _ _   #1"},      {11, 0x02, "B_ 0     S _ _   #2"},
-        {69, 0x0E, "A_ 5     S U D   #3"},  {120, 0x01, "C_10     _ _ _   #4"},
-        {255, 0xF0, "D#21     _ _ _   #5"}, {0, 0xFF, "____     S U D   #6"},
-    };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        sequencer().steps[i] = {cases[i].note, cases[i].flags};
-    }
-    page().rebuildStepList();
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        QCOMPARE(row(static_cast<int>(i)), cases[i].row);
-    }
-    QCOMPARE(row(15), "____     _ _ _   #16");
 }
 
 void SequencerPageTest::clicksNeverMoveTheCursor() {
-    const auto click = [this](int index) {
+    const auto click = [this](int index, Qt::KeyboardModifiers modifiers = {}) {
         const QRect rect = list().visualItemRect(list().item(index));
-        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, modifiers, rect.center());
     };
     type("zz");
     QCOMPARE(highlighted(), 2);
 
     click(7);
-    QCOMPARE(page().cursor(), 2);
+    QCOMPARE(model().stepCursor(), 2);
     QCOMPARE(highlighted(), 2);
     QCOMPARE(list().currentRow(), 2);
-    click(2); // the highlighted row itself
-    QCOMPARE(highlighted(), 2);
 
     // A drag across rows and a Ctrl-click that would clear the highlight.
     const QRect from = list().visualItemRect(list().item(5));
@@ -330,81 +169,68 @@ void SequencerPageTest::clicksNeverMoveTheCursor() {
     QTest::mousePress(list().viewport(), Qt::LeftButton, {}, from.center());
     QTest::mouseMove(list().viewport(), to.center());
     QTest::mouseRelease(list().viewport(), Qt::LeftButton, {}, to.center());
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      list().visualItemRect(list().item(2)).center());
+    click(2, Qt::ControlModifier);
     QCOMPARE(highlighted(), 2);
-    QCOMPARE(page().cursor(), 2);
+    QCOMPARE(model().stepCursor(), 2);
 
     // Typing goes on at the cursor.
     type("x");
-    QCOMPARE(int{sequencer().steps[2].note}, 62);
-    QCOMPARE(int{sequencer().steps[5].note}, 0);
-    QCOMPARE(int{sequencer().steps[7].note}, 0);
-
-    // Before any key, a click shows the cursor on step 1.
-    page().rebuildStepList();
-    QCOMPARE(highlighted(), -1);
-    click(6);
-    QCOMPARE(highlighted(), 0);
-    QCOMPARE(page().cursor(), 0);
+    QCOMPARE(int{patch().sequencer.steps[2].note}, 62);
+    QCOMPARE(int{patch().sequencer.steps[5].note}, 0);
 }
 
-void SequencerPageTest::listTakesTheFocus() {
+void SequencerPageTest::listTakesTheFocusAndShowsIt() {
     // Shown by its tab, the page gives the list the focus: typing works at once.
     QCOMPARE(QApplication::focusWidget(), &list());
+    const QImage focused = list().grab().toImage();
 
-    // Clicked, after the focus went elsewhere.
+    // A frame shows the focus: without it the list looks otherwise.
     QPushButton& on = control<QPushButton>(Ids::SequencerOn);
     on.setFocus();
     QCOMPARE(QApplication::focusWidget(), &on);
+    const QImage unfocused = list().grab().toImage();
+    QVERIFY(focused != unfocused);
+    const QColor highlight = list().palette().color(QPalette::Highlight);
+    QCOMPARE(focused.pixelColor(list().viewport()->geometry().topLeft() + QPoint(1, 40)),
+             highlight);
+
+    // Clicked, and tabbed to backwards from "On", it takes the focus again.
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {},
                       list().visualItemRect(list().item(4)).center());
     QCOMPARE(QApplication::focusWidget(), &list());
-
-    // Tabbed to, backwards from "On".
     on.setFocus();
     QTest::keyClick(&on, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), &list());
 
     // Shown again after another page: the focus comes back to the list.
-    QTabBar& tabs =
-        pageControl<TabControl>(*window().centralWidget(), MainDialogTemplate::TabControl).tabBar();
-    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+    showTab(0);
     QVERIFY(QApplication::focusWidget() != &list());
-    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(2).center());
+    showTab(2);
     QCOMPARE(QApplication::focusWidget(), &list());
-    type("z");
-    QCOMPARE(int{sequencer().steps[0].note}, 60);
 }
 
-void SequencerPageTest::listKeysWinOverWindowShortcuts() {
-    // The File menu's Ctrl+O and Ctrl+S are on keys that the list uses.
-    const auto menuAction = [this](int id) {
-        auto* action = window().findChild<QAction*>(QString::number(id));
-        if (action == nullptr) {
-            qFatal("no menu item %d", id);
-        }
-        return action;
-    };
-    QAction* open = menuAction(MainMenuTemplate::Load);
-    QAction* save = menuAction(MainMenuTemplate::Save);
-    QCOMPARE(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    QCOMPARE(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QSignalSpy opened(open, &QAction::triggered);
-    QSignalSpy saved(save, &QAction::triggered);
+void SequencerPageTest::shortcutsWorkInTheList() {
+    QSignalSpy opened(&menuAction(MainMenuTemplate::Load), &QAction::triggered);
+    type("z");
+    QCOMPARE(int{patch().sequencer.steps[0].note}, 60);
 
-    press(Qt::Key_O, Qt::ControlModifier);
+    // Ctrl+Z undoes the note rather than typing one; Ctrl+S saves.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(int{patch().sequencer.steps[0].note}, 0);
+    QCOMPARE(row(0), "____     _ _ _   #1");
+    QCOMPARE(int{patch().sequencer.steps[1].note}, 0);
+
+    press(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(int{patch().sequencer.steps[0].note}, 60);
+    dialogs().proceedAnswers.push_back(true); // the steps of a sequencer that is off
     press(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(opened.count(), 0);
-    QCOMPARE(saved.count(), 0);
-    QCOMPARE(int{sequencer().steps[0].flags}, 2);
-    QCOMPARE(int{sequencer().steps[1].note}, 61);
+    QCOMPARE(dialogs().fileRequests.size(), std::size_t{1});
+    QCOMPARE(dialogs().fileRequests[0].title, "Save TRQ");
 
-    // Elsewhere in the window the shortcuts work.
-    control<QPushButton>(Ids::SequencerOn).setFocus();
     press(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(opened.count(), 1);
-    QCOMPARE(int{sequencer().steps[2].flags}, 0);
+    QCOMPARE(int{patch().sequencer.steps[1].flags}, 0);
+    QCOMPARE(QApplication::focusWidget(), &list());
 }
 
 void SequencerPageTest::enterAndEscapeStillReachTheWindow() {
@@ -413,79 +239,66 @@ void SequencerPageTest::enterAndEscapeStillReachTheWindow() {
     press(Qt::Key_Return);
     // The window's generic step, twice; the list and the cursor stay.
     QCOMPARE(renders(), 3);
-    QCOMPARE(app->player.plays, 2);
-    QCOMPARE(page().cursor(), 1);
-    QCOMPARE(int{sequencer().steps[1].note}, 0);
+    QCOMPARE(player().plays, 2);
+    QCOMPARE(model().stepCursor(), 1);
     QCOMPARE(QApplication::focusWidget(), &list());
 }
 
 void SequencerPageTest::noteEnvelopeStoresWithoutRendering() {
-    sequencer().enabled = 1;
-    app->editor.markSaved();
     QScrollBar& attack = control<QScrollBar>(Ids::AttackBar);
     attack.setSliderDown(true);
     attack.setSliderPosition(attack.maximum());
     attack.setSliderDown(false);
-    QCOMPARE(int{sequencer().attack}, 100);
+    QCOMPARE(int{patch().sequencer.attack}, 100);
     QCOMPARE(control<QLineEdit>(Ids::AttackText).text(), "100");
     QCOMPARE(attack.value(), 100);
 
-    QScrollBar& decay = control<QScrollBar>(Ids::DecayBar);
-    decay.triggerAction(QAbstractSlider::SliderPageStepAdd);
-    decay.triggerAction(QAbstractSlider::SliderPageStepAdd);
-    decay.triggerAction(QAbstractSlider::SliderPageStepAdd);
-    decay.triggerAction(QAbstractSlider::SliderPageStepAdd);
-    decay.triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(int{sequencer().decay}, 100);
-    QCOMPARE(control<QLineEdit>(Ids::DecayText).text(), "100");
-    QCOMPARE(int{sequencer().attack}, 100);
-
+    control<QScrollBar>(Ids::DecayBar).triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(int{patch().sequencer.decay}, 70);
+    QCOMPARE(control<QLineEdit>(Ids::DecayText).text(), "70");
     QCOMPARE(renders(), 1);
-    QCOMPARE(app->player.plays, 0);
-    QVERIFY(window().isWindowModified());
+    QCOMPARE(player().plays, 0);
 }
 
 void SequencerPageTest::onRendersAndPlaysWhatWasTyped() {
-    type("a"); // not a key of the table
     type("zq");
     QCOMPARE(renders(), 1);
     // The notes enter the sample with the next render: "On" brings it about.
     QTest::mouseClick(&control<QPushButton>(Ids::SequencerOn), Qt::LeftButton);
-    QCOMPARE(int{sequencer().enabled}, 1);
+    QCOMPARE(int{patch().sequencer.enabled}, 1);
     QVERIFY(control<QPushButton>(Ids::SequencerOn).isChecked());
     QCOMPARE(renders(), 2);
-    QCOMPARE(app->player.plays, 1);
-    QCOMPARE(sequencer().frequencyCurve[0], Sequencer::noteFrequency(60));
-    const std::size_t secondStep = static_cast<std::size_t>(patch().sampleCount() / 16);
-    QCOMPARE(sequencer().frequencyCurve[secondStep], Sequencer::noteFrequency(72));
-
-    QTest::mouseClick(&control<QPushButton>(Ids::SequencerOn), Qt::LeftButton);
-    QCOMPARE(int{sequencer().enabled}, 0);
-    QCOMPARE(renders(), 3);
-    QCOMPARE(app->player.plays, 2);
+    QCOMPARE(player().plays, 1);
+    QCOMPARE(patch().sequencer.frequencyCurve[0], Sequencer::noteFrequency(60));
+    const auto secondStep = static_cast<std::size_t>(patch().sampleCount() / 16);
+    QCOMPARE(patch().sequencer.frequencyCurve[secondStep], Sequencer::noteFrequency(72));
 }
 
-void SequencerPageTest::rebuildShowsAReplacedPatch() {
+void SequencerPageTest::rowsFollowALoadAndAnUndo() {
     type("zxc");
-    sequencer().steps[0] = {69, SequencerStep::Slide};
-    sequencer().steps[1] = {0, 0};
-    sequencer().steps[2] = {0, 0};
-    sequencer().steps[15] = {72, SequencerStep::MarkU};
-    sequencer().attack = 42;
-    sequencer().enabled = 1;
-
-    window().refreshFromPatch();
-
+    model().editPatch("file", [](Patch& p) {
+        p.sequencer.steps[0] = {69, SequencerStep::Slide};
+        p.sequencer.steps[15] = {72, SequencerStep::MarkU};
+        p.sequencer.attack = 42;
+        p.sequencer.enabled = 1;
+    });
     QCOMPARE(row(0), "A_ 5     S _ _   #1");
-    QCOMPARE(row(1), "____     _ _ _   #2");
+    QCOMPARE(row(1), "D_ 5     _ _ _   #2");
     QCOMPARE(row(15), "C_ 6     _ U _   #16");
-    QCOMPARE(page().cursor(), 0);
-    QCOMPARE(highlighted(), -1);
     QCOMPARE(control<QLineEdit>(Ids::AttackText).text(), "42");
     QVERIFY(control<QPushButton>(Ids::SequencerOn).isChecked());
+    // An undo keeps the cursor and its highlight.
+    model().undo();
+    QCOMPARE(row(0), "C_ 5     _ _ _   #1");
+    QCOMPARE(highlighted(), 3);
+
+    // "New", like a load, puts the cursor back on step 1 without a highlight.
+    model().newPatch();
+    QCOMPARE(row(0), "____     _ _ _   #1");
+    QCOMPARE(model().stepCursor(), 0);
+    QCOMPARE(highlighted(), -1);
     type("d");
-    QCOMPARE(int{sequencer().steps[0].note}, 63);
-    QCOMPARE(int{sequencer().steps[0].flags}, int{SequencerStep::Slide});
+    QCOMPARE(int{patch().sequencer.steps[0].note}, 63);
 }
 
 } // namespace kilosynth

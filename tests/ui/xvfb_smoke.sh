@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Smoke test of the real program on a real X server: starts kilosynth under
-# Xvfb, waits for its main window and checks its size, then opens each tab
-# page with a mouse click and takes a screenshot of it; on the "Sequencer"
-# page it types a few notes first, which must show in the step list at once.
-# Then an edit marks the caption, and closing the window asks whether to save
-# it first: Discard closes the window. (Should the script stop short of that,
-# the window closes itself as its close box does, the hidden --close-after-ms
+# Xvfb, waits for its main window and checks its size. It types a frequency
+# into the field beside its scroll bar, undoes it with Ctrl+Z and redoes it
+# with Ctrl+Y, each step shown in the field and the caption's mark, and takes
+# a screenshot of the open Edit menu. Then it opens each tab page with a
+# mouse click and takes a screenshot of it; on the "Sequencer" page it types
+# a few notes first, which must show in the step list at once. Then an edit
+# marks the caption, and closing the window asks whether to save it first:
+# Discard closes the window. (Should the script stop short of that, the
+# window closes itself as its close box does, the hidden --close-after-ms
 # option.) The exit status is checked.
 #
 #   xvfb_smoke.sh PATH/TO/kilosynth OUTPUT_FOLDER
@@ -18,6 +21,11 @@ tab_y=133
 tab_x=(35 95 165)
 # The step list, the sequencer page's left part, in the same coordinates.
 list_crop="150x240+12+163"
+# The Frequency field beside its scroll bar (below the menu bar), and a
+# point inside it (in the central area).
+frequency_crop="68x20+293+84"
+frequency_x=327
+frequency_y=75
 # The central area is 789 x 544 pixels.
 central_height=544
 
@@ -26,7 +34,7 @@ if [[ "${1:-}" == "--inside-x" ]]; then
     out_dir=$3
     # Long enough for the clicks, keys and screenshots below; the timer starts
     # when the window is shown.
-    "$program" --close-after-ms=15000 &
+    "$program" --close-after-ms=25000 &
     pid=$!
     window=""
     for _ in $(seq 1 300); do
@@ -50,10 +58,33 @@ if [[ "${1:-}" == "--inside-x" ]]; then
     xdotool windowfocus --sync "$window"
 
     shoot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out_dir/$1.png"; }
+    caption_marked() { [[ "$(xdotool getwindowname "$window")" == "*Kilosynth "* ]]; }
     open_tab() {
         xdotool mousemove $((X + tab_x[$1])) $((top + tab_y)) click 1
         sleep 0.5
     }
+
+    # A typed frequency: Enter stores it, which marks the caption; Ctrl+Z
+    # takes it back to the start-up Patch, Ctrl+Y does it again.
+    xdotool mousemove $((X + frequency_x)) $((top + frequency_y)) click --repeat 3 1
+    xdotool type --delay 80 '150'
+    xdotool key Return
+    sleep 0.5
+    shoot typed-value
+    caption_marked || { echo "smoke: a typed value did not mark the caption" >&2; exit 1; }
+    xdotool key ctrl+z
+    sleep 0.5
+    shoot undone
+    ! caption_marked || { echo "smoke: undo left the caption marked" >&2; exit 1; }
+    xdotool key ctrl+y
+    sleep 0.5
+    shoot redone
+    caption_marked || { echo "smoke: redo did not mark the caption" >&2; exit 1; }
+    xdotool key alt+e
+    sleep 0.5
+    shoot edit-menu
+    xdotool key Escape
+    sleep 0.3
 
     open_tab 0
     shoot filters
@@ -67,16 +98,20 @@ if [[ "${1:-}" == "--inside-x" ]]; then
     sleep 0.5
     shoot sequencer
 
-    # An edit that the file stores ("&Invert", Alt+I) marks the caption, and
-    # closing (Alt+F4) then asks Save / Discard / Cancel first; Discard, the
-    # button after the focused Save, lets the window close.
+    # Undone back to the start-up Patch, an edit that the file stores
+    # ("&Invert", Alt+I) marks the caption, and closing (Alt+F4) then asks
+    # Save / Discard / Cancel first; Discard, the button after the focused
+    # Save, lets the window close.
+    # Six edits so far; an Undo with nothing left to undo does nothing.
+    xdotool key --delay 50 ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
+    sleep 0.5
+    ! caption_marked || { echo "smoke: undoing every edit left the caption marked" >&2; exit 1; }
     xdotool key alt+i
     sleep 0.5
-    name=$(xdotool getwindowname "$window")
-    if [[ "$name" != "*Kilosynth "* ]]; then
-        echo "smoke: no unsaved-changes mark in the caption \"$name\"" >&2
+    caption_marked || {
+        echo "smoke: no unsaved-changes mark in the caption \"$(xdotool getwindowname "$window")\"" >&2
         exit 1
-    fi
+    }
     xdotool key alt+F4
     sleep 0.5
     shoot unsaved-changes
@@ -100,7 +135,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-x "$program" "$out_dir"
 
 # Each screenshot holds the window, not an empty screen.
-for page in filters envelopes sequencer unsaved-changes; do
+for page in typed-value undone redone edit-menu filters envelopes sequencer unsaved-changes; do
     shot="$out_dir/$page.png"
     [[ -s "$shot" ]] || { echo "smoke: no screenshot $shot" >&2; exit 1; }
     spread=$(identify -format '%[fx:standard_deviation]' "$shot")
@@ -118,10 +153,24 @@ differ "$out_dir/filters.png" "$out_dir/envelopes.png" ||
 differ "$out_dir/envelopes.png" "$out_dir/sequencer.png" ||
     { echo "smoke: the Sequencer tab did not change the page" >&2; exit 1; }
 
+crops=$(mktemp -d)
+trap 'rm -rf "$crops"' EXIT
+crop() { convert "$out_dir/$1.png" -crop "$2" +repage "$crops/$1.png"; echo "$crops/$1.png"; }
+
+# The typed value, undone and redone, in the Frequency field; the Edit menu
+# drops down over the window.
+undone=$(crop undone "$frequency_crop")
+differ "$(crop typed-value "$frequency_crop")" "$undone" ||
+    { echo "smoke: undo did not change the Frequency field back" >&2; exit 1; }
+differ "$undone" "$(crop redone "$frequency_crop")" ||
+    { echo "smoke: redo did not show the typed value again" >&2; exit 1; }
+differ "$out_dir/redone.png" "$out_dir/edit-menu.png" ||
+    { echo "smoke: the Edit menu did not open" >&2; exit 1; }
+echo "smoke: a typed value undone and redone"
+
 # The typed notes are in the step list.
-list_before=$(mktemp --suffix=.png)
-list_after=$(mktemp --suffix=.png)
-trap 'rm -f "$list_before" "$list_after"' EXIT
+list_before=$crops/list-before.png
+list_after=$crops/list-after.png
 convert "$out_dir/sequencer-before-typing.png" -crop "$list_crop" +repage "$list_before"
 convert "$out_dir/sequencer.png" -crop "$list_crop" +repage "$list_after"
 differ "$list_before" "$list_after" ||

@@ -7,7 +7,8 @@ enum class ControlKind {
     TabControl,
     GroupBox,
     Static,
-    Edit,
+    Edit,       // a text field without a frame
+    ValueField, // the field beside a scroll bar: shows its value, takes a typed one
     HorizontalScrollBar,
     ComboBox, // a drop-down list; picks always name an entry
     PushButton,

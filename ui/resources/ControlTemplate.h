@@ -11,8 +11,6 @@ namespace kilosynth {
 struct ControlTemplate {
     // Style bits beyond the kind.
     static constexpr unsigned Disabled = 1;
-    static constexpr unsigned ReadOnly = 2;
-    static constexpr unsigned Border = 4; // an edit with a frame
 
     // A static control without its own id.
     static constexpr int NoId = -1;

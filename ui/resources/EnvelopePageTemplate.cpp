@@ -16,7 +16,7 @@ constexpr ControlTemplate label(std::string_view text, int y, int width) {
     return {None, K::Static, text, {5, y, width, 8}};
 }
 constexpr ControlTemplate value(int id, int y) {
-    return {id, K::Edit, "", {40, y, 35, 12}, Disabled};
+    return {id, K::ValueField, "", {40, y, 35, 12}};
 }
 constexpr ControlTemplate bar(int id, int y) {
     return {id, K::HorizontalScrollBar, "", {80, y, 190, 11}};

@@ -12,15 +12,12 @@ using T = MainDialogTemplate;
 using K = ControlKind;
 constexpr int None = ControlTemplate::NoId;
 constexpr unsigned Disabled = ControlTemplate::Disabled;
-constexpr unsigned ReadOnly = ControlTemplate::ReadOnly;
-constexpr unsigned Border = ControlTemplate::Border;
 
 constexpr std::array controls{
     ControlTemplate{T::TabControl, K::TabControl, "", {5, 75, 515, 170}},
     ControlTemplate{None, K::GroupBox, "Main Controls :", {5, 5, 140, 68}},
     ControlTemplate{None, K::Static, "Sample length", {10, 15, 47, 8}},
-    ControlTemplate{
-        T::SampleLengthText, K::Edit, "", {60, 15, 29, 14}, Disabled | ReadOnly | Border},
+    ControlTemplate{T::SampleLengthText, K::ValueField, "", {60, 15, 29, 14}},
     ControlTemplate{None, K::Static, "Kb", {95, 15, 10, 8}},
     ControlTemplate{T::SampleLengthBar, K::HorizontalScrollBar, "", {10, 30, 132, 11}},
     ControlTemplate{None, K::Static, "Sample rate :", {10, 45, 42, 8}},
@@ -37,12 +34,12 @@ constexpr std::array controls{
     ControlTemplate{T::SequencedFlag, K::PushLikeCheckBox, "Sequenced", {285, 15, 55, 10}},
     ControlTemplate{T::ModulatorFlag, K::PushLikeCheckBox, "Envelope", {285, 25, 55, 10}},
     ControlTemplate{None, K::Static, "Frequency :", {155, 40, 38, 8}},
-    ControlTemplate{T::FrequencyText, K::Edit, "", {195, 40, 45, 12}, Disabled | ReadOnly},
+    ControlTemplate{T::FrequencyText, K::ValueField, "", {195, 40, 45, 12}},
     ControlTemplate{T::FrequencyBar, K::HorizontalScrollBar, "", {245, 40, 215, 11}},
     ControlTemplate{None, K::Static, "X", {465, 40, 8, 8}},
     ControlTemplate{T::FrequencySourceCombo, K::ComboBox, "", {475, 38, 40, 122}},
     ControlTemplate{None, K::Static, "Amplitude :", {155, 57, 36, 8}},
-    ControlTemplate{T::AmplitudeText, K::Edit, "", {195, 55, 45, 12}, Disabled},
+    ControlTemplate{T::AmplitudeText, K::ValueField, "", {195, 55, 45, 12}},
     ControlTemplate{T::AmplitudeBar, K::HorizontalScrollBar, "", {245, 55, 215, 11}},
     ControlTemplate{None, K::Static, "X", {465, 55, 8, 8}},
     ControlTemplate{T::AmplitudeSourceCombo, K::ComboBox, "", {475, 55, 40, 122}},

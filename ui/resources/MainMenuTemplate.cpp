@@ -14,9 +14,11 @@ constexpr std::array fileItems{
     Item{"Save &As", M::SaveAs}, Item{"Save &WAV", M::SaveWav}, Item{"", Item::Separator},
     Item{"&Exit", M::Exit},
 };
+constexpr std::array editItems{Item{"&Undo", M::Undo}, Item{"&Redo", M::Redo}};
 constexpr std::array helpItems{Item{"&About", M::About}};
 
-constexpr std::array menus{MenuTemplate{"&File", fileItems}, MenuTemplate{"&Help", helpItems}};
+constexpr std::array menus{MenuTemplate{"&File", fileItems}, MenuTemplate{"&Edit", editItems},
+                           MenuTemplate{"&Help", helpItems}};
 
 } // namespace
 

@@ -16,6 +16,9 @@ struct MainMenuTemplate {
     static constexpr int SaveAs = 32774;
     static constexpr int SaveWav = 32775;
     static constexpr int Exit = 32776;
+    // Not in the original menu: the Edit menu's Undo and Redo.
+    static constexpr int Undo = 57643;
+    static constexpr int Redo = 57644;
     static constexpr int About = 16;
 
     static std::span<const MenuTemplate> get();

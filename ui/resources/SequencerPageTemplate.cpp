@@ -19,10 +19,10 @@ constexpr std::array controls{
     ControlTemplate{None, K::Static, "Note envelope :", {165, 20, 52, 8}},
     ControlTemplate{T::NoteEnvelopeCombo, K::ComboBox, "", {221, 20, 50, 122}, Disabled},
     ControlTemplate{None, K::Static, "Attack :", {110, 40, 26, 8}},
-    ControlTemplate{T::AttackText, K::Edit, "", {138, 40, 30, 12}, Disabled},
+    ControlTemplate{T::AttackText, K::ValueField, "", {138, 40, 30, 12}},
     ControlTemplate{T::AttackBar, K::HorizontalScrollBar, "", {170, 40, 165, 11}},
     ControlTemplate{None, K::Static, "Decay :", {110, 55, 26, 8}},
-    ControlTemplate{T::DecayText, K::Edit, "", {138, 55, 30, 12}, Disabled},
+    ControlTemplate{T::DecayText, K::ValueField, "", {138, 55, 30, 12}},
     ControlTemplate{T::DecayBar, K::HorizontalScrollBar, "", {170, 55, 165, 11}},
 };
 

@@ -8,22 +8,25 @@ namespace kilosynth {
 
 namespace {
 
-std::optional<std::filesystem::path> askFileName(QWidget* parent,
-                                                 const DialogService::FileRequest& request,
-                                                 QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, request.title);
+QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::optional<std::filesystem::path>
+askFileName(QWidget* parent, const Dialogs::FileRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, qt(request.title));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
-    dialog.setNameFilter(request.filterName + " (" + request.filterPattern + ")");
-    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setNameFilter(qt(request.filterName) + " (" + qt(request.filterPattern) + ")");
+    dialog.setDefaultSuffix(qt(request.defaultSuffix));
     dialog.selectFile(QString());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     // Native choosers may ignore the default suffix; add it here in any case.
     const QString chosen =
-        withDefaultSuffix(dialog.selectedFiles().constFirst(), request.defaultSuffix);
+        withDefaultSuffix(dialog.selectedFiles().constFirst(), qt(request.defaultSuffix));
     return std::filesystem::path(chosen.toStdU16String());
 }
 
@@ -38,31 +41,28 @@ QString withDefaultSuffix(const QString& fileName, const QString& suffix) {
     return fileName + "." + suffix;
 }
 
-std::optional<std::filesystem::path> QtDialogService::askSaveFileName(QWidget* parent,
-                                                                      const FileRequest& request) {
-    return askFileName(parent, request, QFileDialog::AcceptSave);
+std::optional<std::filesystem::path> QtDialogService::askSaveFileName(const FileRequest& request) {
+    return askFileName(parentWidget, request, QFileDialog::AcceptSave);
 }
 
-std::optional<std::filesystem::path> QtDialogService::askOpenFileName(QWidget* parent,
-                                                                      const FileRequest& request) {
-    return askFileName(parent, request, QFileDialog::AcceptOpen);
+std::optional<std::filesystem::path> QtDialogService::askOpenFileName(const FileRequest& request) {
+    return askFileName(parentWidget, request, QFileDialog::AcceptOpen);
 }
 
-void QtDialogService::showMessage(QWidget* parent, MessageKind kind, const QString& title,
-                                  const QString& text, const QString& details) {
+void QtDialogService::showMessage(MessageKind kind, const std::string& title,
+                                  const std::string& text, const std::string& details) {
     QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                    title, text, QMessageBox::Ok, parent);
-    box.setInformativeText(details);
+                    qt(title), qt(text), QMessageBox::Ok, parentWidget);
+    box.setInformativeText(qt(details));
     box.exec();
 }
 
-DialogService::SaveChangesAnswer QtDialogService::askToSaveChanges(QWidget* parent,
-                                                                   const QString& title,
-                                                                   const QString& text,
-                                                                   const QString& details) {
-    QMessageBox box(QMessageBox::Warning, title, text,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setInformativeText(details);
+Dialogs::SaveChangesAnswer QtDialogService::askToSaveChanges(const std::string& title,
+                                                             const std::string& text,
+                                                             const std::string& details) {
+    QMessageBox box(QMessageBox::Warning, qt(title), qt(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parentWidget);
+    box.setInformativeText(qt(details));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
@@ -75,11 +75,11 @@ DialogService::SaveChangesAnswer QtDialogService::askToSaveChanges(QWidget* pare
     }
 }
 
-bool QtDialogService::askToProceed(QWidget* parent, const QString& title, const QString& text,
-                                   const QString& details) {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::Cancel,
-                    parent);
-    box.setInformativeText(details);
+bool QtDialogService::askToProceed(const std::string& title, const std::string& text,
+                                   const std::string& details) {
+    QMessageBox box(QMessageBox::Warning, qt(title), qt(text),
+                    QMessageBox::Yes | QMessageBox::Cancel, parentWidget);
+    box.setInformativeText(qt(details));
     // Enter alone must not go ahead with something the user is warned about.
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);

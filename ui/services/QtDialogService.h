@@ -2,22 +2,29 @@
 
 #include "ui/services/DialogService.h"
 
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
 namespace kilosynth {
 
 // The dialogs as the user sees them: QFileDialog, QMessageBox, exec().
 class QtDialogService final : public DialogService {
 public:
-    std::optional<std::filesystem::path> askSaveFileName(QWidget* parent,
-                                                         const FileRequest& request) override;
-    std::optional<std::filesystem::path> askOpenFileName(QWidget* parent,
-                                                         const FileRequest& request) override;
-    void showMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text,
-                     const QString& details) override;
-    SaveChangesAnswer askToSaveChanges(QWidget* parent, const QString& title, const QString& text,
-                                       const QString& details) override;
-    bool askToProceed(QWidget* parent, const QString& title, const QString& text,
-                      const QString& details) override;
+    void setParentWidget(QWidget* parent) override { parentWidget = parent; }
+
+    std::optional<std::filesystem::path> askSaveFileName(const FileRequest& request) override;
+    std::optional<std::filesystem::path> askOpenFileName(const FileRequest& request) override;
+    void showMessage(MessageKind kind, const std::string& title, const std::string& text,
+                     const std::string& details) override;
+    SaveChangesAnswer askToSaveChanges(const std::string& title, const std::string& text,
+                                       const std::string& details) override;
+    bool askToProceed(const std::string& title, const std::string& text,
+                      const std::string& details) override;
     void runModal(QDialog& dialog) override;
+
+private:
+    QPointer<QWidget> parentWidget;
 };
 
 // `fileName` with ".suffix" appended when its last component has no

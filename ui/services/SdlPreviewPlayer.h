@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/services/PreviewPlayer.h"
+#include "editor/PreviewPlayer.h"
 
 namespace kilosynth {
 

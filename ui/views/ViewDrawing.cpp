@@ -1,6 +1,6 @@
 #include "ui/views/ViewDrawing.h"
 
-#include "ui/bindings/Truncation.h"
+#include "storage/Truncation.h"
 #include "ui/views/LinePen.h"
 #include "ui/views/SurfaceView.h"
 

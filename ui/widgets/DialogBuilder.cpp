@@ -1,8 +1,10 @@
 #include "ui/widgets/DialogBuilder.h"
 
 #include "ui/views/SurfaceView.h"
+#include "ui/widgets/KeyboardScrollBar.h"
 #include "ui/widgets/StepList.h"
 #include "ui/widgets/TabControl.h"
+#include "ui/widgets/ValueField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 
 namespace kilosynth {
 
@@ -51,19 +52,13 @@ QWidget* createControl(const ControlTemplate& control, QWidget& dialog) {
     }
     case ControlKind::Edit: {
         auto* edit = new QLineEdit(text, &dialog);
-        edit->setReadOnly((control.style & ControlTemplate::ReadOnly) != 0);
-        edit->setFrame((control.style & ControlTemplate::Border) != 0);
+        edit->setFrame(false);
         return edit;
     }
-    case ControlKind::HorizontalScrollBar: {
-        auto* bar = new QScrollBar(Qt::Horizontal, &dialog);
-        bar->setSingleStep(1);
-        bar->setPageStep(10);
-        bar->setFocusPolicy(Qt::NoFocus);
-        // Its "Scroll here" entry would move the bar without a scroll message.
-        bar->setContextMenuPolicy(Qt::NoContextMenu);
-        return bar;
-    }
+    case ControlKind::ValueField:
+        return new ValueField(&dialog);
+    case ControlKind::HorizontalScrollBar:
+        return new KeyboardScrollBar(&dialog);
     case ControlKind::ComboBox: {
         auto* combo = new QComboBox(&dialog);
         combo->setEditable(false);
@@ -98,11 +93,11 @@ QWidget* createControl(const ControlTemplate& control, QWidget& dialog) {
     throw std::logic_error("unknown control kind");
 }
 
-// Controls with an id take the keyboard focus with Tab, except these.
+// Controls with an id take the keyboard focus with Tab, except these. The
+// scroll bars are tab stops too, so every value can be set from the keyboard.
 bool isTabStop(const ControlTemplate& control) {
     switch (control.kind) {
     case ControlKind::TabControl:
-    case ControlKind::HorizontalScrollBar:
     case ControlKind::ProgressBar:
     case ControlKind::GroupBox:
     case ControlKind::Static:

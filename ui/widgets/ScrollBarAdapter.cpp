@@ -12,17 +12,6 @@ ScrollBarAdapter::ScrollBarAdapter(QScrollBar& scrollBar, Handler onScroll)
             [this] { dispatch(ScrollRequest::EndScroll, 0); });
 }
 
-void ScrollBarAdapter::setRange(int minimum, int maximum) {
-    bar.setRange(minimum, maximum);
-}
-
-void ScrollBarAdapter::setPosition(int position) {
-    // setValue also moves the slider position, which QAbstractSlider applies
-    // when the action that is being reported completes.
-    bar.setValue(position);
-    positionSet = true;
-}
-
 void ScrollBarAdapter::onAction(int action) {
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
@@ -38,27 +27,26 @@ void ScrollBarAdapter::onAction(int action) {
         dispatch(ScrollRequest::PageRight, 0);
         break;
     case QAbstractSlider::SliderMove:
-        dispatch(ScrollRequest::ThumbTrack,
-                 static_cast<std::uint16_t>(std::clamp(bar.sliderPosition(), 0, 65535)));
+        dispatch(ScrollRequest::ThumbTrack, bar.sliderPosition());
         break;
+    // Home and End (the context menu that also offers them is off): the
+    // same as dragging the thumb to that end.
     case QAbstractSlider::SliderToMinimum:
-        dispatch(ScrollRequest::Left, 0);
+        dispatch(ScrollRequest::ThumbTrack, bar.minimum());
         break;
     case QAbstractSlider::SliderToMaximum:
-        dispatch(ScrollRequest::Right, 0);
+        dispatch(ScrollRequest::ThumbTrack, bar.maximum());
         break;
     default:
         break;
     }
 }
 
-void ScrollBarAdapter::dispatch(ScrollRequest request, std::uint16_t thumbPosition) {
-    const int shown = bar.value();
-    positionSet = false;
-    handler(this, request, thumbPosition);
-    if (!positionSet) {
-        bar.setValue(shown);
-    }
+void ScrollBarAdapter::dispatch(ScrollRequest request, int thumbPosition) {
+    const auto thumb = static_cast<std::uint16_t>(std::clamp(thumbPosition, 0, 65535));
+    // setValue also moves the slider position, which QAbstractSlider applies
+    // when the action that is being reported completes.
+    bar.setValue(handler(request, thumb));
 }
 
 } // namespace kilosynth

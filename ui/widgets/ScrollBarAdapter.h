@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/bindings/ScrollControl.h"
-#include "ui/bindings/ScrollRequest.h"
+#include "editor/ScrollRequest.h"
 
 #include <QObject>
 #include <cstdint>
@@ -11,31 +10,27 @@ class QScrollBar;
 
 namespace kilosynth {
 
-// A QScrollBar as a ScrollControl that reports every user action as a scroll
-// message: arrow clicks as line steps, clicks in the groove as page steps,
-// dragging (and the wheel) as ThumbTrack with the thumb position, the
-// context-free Home/End actions as Left/Right, and the thumb's release as
-// EndScroll. Lives as a child of the scroll bar.
+// Reports every user action on a QScrollBar as a scroll message: arrow
+// clicks and the arrow keys as line steps, clicks in the groove and Page
+// Up/Down as page steps, dragging the thumb (and the wheel) as ThumbTrack
+// with the thumb position, Home and End as the thumb dragged to either end,
+// and the thumb's release as EndScroll. Lives as a child of the scroll bar.
 //
 // The bar shows only what it is told: Qt moves the slider itself before it
-// reports an action, so when nobody sets a position while the message is
-// handled, the adapter puts the slider back where it was.
-class ScrollBarAdapter final : public QObject, public ScrollControl {
+// reports an action, so the handler returns the position to show and the
+// adapter puts the slider there.
+class ScrollBarAdapter final : public QObject {
 public:
-    using Handler = std::function<void(const Control*, ScrollRequest, std::uint16_t)>;
+    using Handler = std::function<int(ScrollRequest, std::uint16_t thumbPosition)>;
 
     ScrollBarAdapter(QScrollBar& scrollBar, Handler onScroll);
 
-    void setRange(int minimum, int maximum) override;
-    void setPosition(int position) override;
-
 private:
     void onAction(int action);
-    void dispatch(ScrollRequest request, std::uint16_t thumbPosition);
+    void dispatch(ScrollRequest request, int thumbPosition);
 
     QScrollBar& bar;
     Handler handler;
-    bool positionSet = false;
 };
 
 } // namespace kilosynth

@@ -1,8 +1,11 @@
 #include "ui/widgets/StepList.h"
 
+#include "ui/widgets/StepKeyMap.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 
 namespace kilosynth {
@@ -33,6 +36,14 @@ void StepList::resetRows(const QStringList& rows) {
     addItems(rows);
 }
 
+void StepList::hideHighlight(int row) {
+    const QScopedValueRollback guard(highlighting, true);
+    cursorRow = row;
+    highlightShown = false;
+    clearSelection();
+    setCurrentRow(-1, QItemSelectionModel::Clear);
+}
+
 void StepList::highlightRow(int row) {
     const QScopedValueRollback guard(highlighting, true);
     cursorRow = row;
@@ -58,11 +69,14 @@ void StepList::keepHighlight() {
 }
 
 bool StepList::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        viewport()->update(); // the focus frame comes or goes
+    }
     // Claiming the key here keeps a window shortcut on the same key (Ctrl+S,
     // say) from firing: the key comes to keyPressEvent instead.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (StepKey::fromKey(key->key(), key->modifiers()).action != StepKey::Action::None) {
+        if (stepKeyFor(key->key(), key->modifiers()).action != StepKey::Action::None) {
             event->accept();
             return true;
         }
@@ -71,13 +85,24 @@ bool StepList::event(QEvent* event) {
 }
 
 void StepList::keyPressEvent(QKeyEvent* event) {
-    const StepKey key = StepKey::fromKey(event->key(), event->modifiers());
+    const StepKey key = stepKeyFor(event->key(), event->modifiers());
     if (key.action == StepKey::Action::None || !keyHandler) {
         event->ignore();
         return;
     }
     keyHandler(key);
     event->accept();
+}
+
+void StepList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (hasFocus()) {
+        // The style marks a focused list hardly at all; this frame, inside
+        // the viewport around the rows, matches the focused scroll bars'.
+        QPainter painter(viewport());
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+    }
 }
 
 } // namespace kilosynth

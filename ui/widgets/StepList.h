@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/StepKey.h"
+#include "editor/StepKey.h"
 
 #include <QListWidget>
 #include <functional>
@@ -8,11 +8,12 @@
 namespace kilosynth {
 
 // The sequencer's step list. While it has the keyboard focus, every key of
-// the step-key table goes to the key handler, also where a window shortcut
-// uses the same key with Ctrl; other keys pass on to the window (Enter and
-// Escape, for instance). The highlight shows the cursor, which only the keys
-// move: a click or a drag with the mouse takes the focus but leaves the
-// highlight where the keys put it.
+// the step-key table goes to the key handler; other keys, and every key held
+// with Ctrl, Alt or Meta, pass on to the window and its shortcuts (Enter and
+// Escape, Ctrl+S, for instance). The highlight shows the cursor, which only
+// the keys move: a click or a drag with the mouse takes the focus but leaves
+// the highlight where the keys put it. A frame shows that the list has the
+// focus.
 class StepList final : public QListWidget {
     Q_OBJECT
 
@@ -31,9 +32,14 @@ public:
     // selection is put back on this row.
     void highlightRow(int row);
 
+    // Takes the highlight away and puts the cursor on `row`, where a click
+    // shows it again.
+    void hideHighlight(int row);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void keepHighlight();

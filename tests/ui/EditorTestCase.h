@@ -1,0 +1,113 @@
+#pragma once
+
+#include "editor/EditorModel.h"
+#include "tests/support/FakePlayer.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/TabPage.h"
+#include "ui/services/DialogService.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+
+namespace kilosynth {
+
+struct DialogTemplate;
+
+namespace test {
+
+// The window's dialogs answered from a script; its own modal dialogs (the
+// About box) are written down instead of run.
+class ScriptedUiDialogs final : public ScriptedDialogs<DialogService> {
+public:
+    struct ModalDialog {
+        QString title;
+        QStringList labels;
+    };
+
+    void setParentWidget(QWidget*) override {}
+    void runModal(QDialog& dialog) override;
+
+    std::vector<ModalDialog> modals;
+};
+
+// The editor of one test function, built as the program builds it, on a
+// player that plays nothing and counts, and on dialogs that answer from a
+// script. Members in order: the window goes before the model it shows.
+struct EditorHarness {
+    EditorHarness() = default;
+    // An editor whose preview cannot start, for the reason given.
+    explicit EditorHarness(const std::string& previewError) : player(previewError) {}
+
+    FakePlayer player;
+    ScriptedUiDialogs dialogs;
+    EditorModel model{player};
+    MainWindow window{model, dialogs};
+};
+
+// The base of the UI suites: a fresh editor for each test function, shown
+// and active, and the ways a user reaches its controls.
+class EditorTestCase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+protected:
+    // Runs at the end of init, once the window is shown.
+    virtual void prepare() {}
+
+    // Starts the test function over with an editor whose preview fails.
+    void restartWithoutSound(const std::string& previewError);
+
+    MainWindow& window() { return app->window; }
+    EditorModel& model() { return app->model; }
+    const Patch& patch() { return app->model.patch(); }
+    FakePlayer& player() { return app->player; }
+    ScriptedUiDialogs& dialogs() { return app->dialogs; }
+    int renders() const { return app->model.renderCount(); }
+
+    // The main window's own control with this id (the pages hold further
+    // controls with the same ids), and one of page `page`.
+    template <class Widget> Widget& mainControl(int id) {
+        return *static_cast<Widget*>(
+            &findControl(*window().centralWidget(), id, Widget::staticMetaObject));
+    }
+    template <class Widget> Widget& pageControl(int page, int id) {
+        return *static_cast<Widget*>(
+            &findControl(window().page(page), id, Widget::staticMetaObject));
+    }
+    QAction& menuAction(int id);
+
+    // Clicks the tab of page `index`.
+    void showTab(int index);
+    // Picks an entry the way a user does: opens the list, moves to the entry
+    // and confirms it.
+    static void pick(QComboBox& combo, int entry);
+    // Keys go where the user's keys go: to the widget with the focus.
+    static void type(const QString& keys);
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // Whether every control of the template is on `page` at its pixel
+    // rectangle, every label and frame shows its text there, and the page
+    // fills the tab control's page area with every control inside it.
+    // Reports the first control out of place through QCOMPARE.
+    static bool isBuiltAsTemplate(const QWidget& page, const DialogTemplate& pageTemplate);
+
+    std::unique_ptr<EditorHarness> app;
+
+private:
+    static QWidget& findControl(const QWidget& parent, int id, const QMetaObject& kind);
+};
+
+} // namespace test
+} // namespace kilosynth
