@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     commands.push_back(addRenderCommand(app));
     commands.push_back(addInfoCommand(app));
     commands.push_back(addPlayCommand(app));
+    commands.push_back(addExportCCommand(app));
 
     try {
         app.parse(argc, argv);
