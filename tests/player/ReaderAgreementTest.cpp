@@ -6,6 +6,7 @@
 #include "storage/PatchFile.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PatchState.h"
+#include "tests/support/PlayerCodes.h"
 #include "tests/support/RandomPatchFile.h"
 
 #include <gtest/gtest.h>
@@ -17,26 +18,6 @@ namespace kilosynth {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The player's code for each of the full reader's refusals.
-int codeOfMessage(const std::string& message) {
-    const auto startsWith = [&message](const char* prefix) {
-        return message.rfind(prefix, 0) == 0;
-    };
-    if (startsWith("file is empty") || startsWith("file is only")) {
-        return KS_ERROR_NO_HEADER;
-    }
-    if (startsWith("sample length")) {
-        return KS_ERROR_LENGTH;
-    }
-    if (startsWith("unknown sample-rate code")) {
-        return KS_ERROR_RATE;
-    }
-    if (startsWith("file ends after")) {
-        return KS_ERROR_TRUNCATED;
-    }
-    return 1; // no code: shows as a mismatch
-}
 
 // Not the defaults and not what a file sets, so a field one reader touched
 // and the other did not shows in the comparison.
@@ -62,7 +43,7 @@ public:
         if (code != player::checkPatchFile(file.data(), file.size())) {
             return ::testing::AssertionFailure() << "check and load disagree";
         }
-        const int expected = full ? KS_OK : codeOfMessage(full.error);
+        const int expected = full ? KS_OK : test::playerCodeForRefusal(full.error);
         if (code != expected) {
             return ::testing::AssertionFailure() << "the full reader says \"" << full.error
                                                  << "\", the player's returns " << code;
