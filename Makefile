@@ -3,9 +3,10 @@
 # sanitizer build). Both install missing system packages first.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+SOURCES = $(shell git ls-files '*.cpp' '*.h' '*.c' 2>/dev/null)
 
-.PHONY: all bootstrap build test test-dev test-asan test-fuzz run bench format format-check clean
+.PHONY: all bootstrap build test test-dev test-asan test-fuzz player-size check-windows run bench \
+	format format-check clean
 
 all: build
 
@@ -24,7 +25,7 @@ build/release/build.ninja:
 build: bootstrap build/dev/build.ninja
 	cmake --build --preset dev -j $(JOBS)
 
-test: test-dev test-asan test-fuzz
+test: test-dev test-asan test-fuzz player-size
 
 test-dev: build
 	ctest --preset dev -j $(JOBS)
@@ -52,6 +53,17 @@ test-fuzz: test-asan
 			tail -n 60 build/asan/fuzz/log; echo "test-fuzz: the fuzzer found a failure"; exit 1; \
 		fi; \
 	fi
+
+# The size of the player an intro links (x86-64 and 32-bit x86); fails when
+# the x86-64 player outgrows its budget.
+player-size: bootstrap
+	scripts/player-size
+
+# The player and the intro example built with MinGW-w64 and run under Wine,
+# compared with the Linux render. Installs its compilers and Wine on demand;
+# not part of `make test`.
+check-windows: build
+	scripts/check-windows
 
 run: build
 	build/dev/ui/kilosynth

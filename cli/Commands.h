@@ -12,5 +12,6 @@ std::unique_ptr<Command> addRenderCommand(CLI::App& app);
 std::unique_ptr<Command> addInfoCommand(CLI::App& app);
 std::unique_ptr<Command> addPlayCommand(CLI::App& app);
 std::unique_ptr<Command> addGenerateCommand(CLI::App& app);
+std::unique_ptr<Command> addExportCCommand(CLI::App& app);
 
 } // namespace kilosynth::cli

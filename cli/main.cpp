@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     commands.push_back(addInfoCommand(app));
     commands.push_back(addPlayCommand(app));
     commands.push_back(addGenerateCommand(app));
+    commands.push_back(addExportCCommand(app));
 
     try {
         app.parse(argc, argv);

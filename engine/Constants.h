@@ -1,5 +1,9 @@
 #pragma once
 
+// Every engine source includes this header, and with it the guards that keep
+// the arithmetic exact.
+#include "engine/ExactArithmetic.h"
+
 #include <bit>
 #include <cstdint>
 

@@ -79,7 +79,7 @@ void Envelope::render() {
 
     const auto base = static_cast<float>(double(basePoint) * double{ByteScale});
     const auto sustainValue = static_cast<float>(double(level) * double{ByteScale});
-    double peak = double(amp) * double{ByteScale};
+    double peak = roundedProduct(amp, double{ByteScale});
     if (double{base} + peak > 1.0) {
         peak = 1.0 - double{base}; // keeps the top of the attack at or below 1
     }

@@ -48,7 +48,7 @@ void overdriveAndWrap(Patch& p, const ChainParameters& q, int n) {
         const double g = p.modulate(q.limit, p.limitSource, i);
         const float y = single(clampUnit(x * (g + 1.0)));
         const double h = p.modulate(q.wrap, p.wrapSource, i);
-        const double w = std::fabs((h + 1.0) * double{y} + 1.0);
+        const double w = std::fabs(roundedProduct(h + 1.0, double{y}) + 1.0);
         double a = std::fmod(w, 2.0);
         // The parity of trunc(w / 2). Beyond the int64 range (or for NaN and
         // infinity) the half is even, so the fold is left as it is.
@@ -68,7 +68,7 @@ void lowPass(Patch& p, const ChainParameters& q, int n) {
     for (int i = 1; i < n; ++i) {
         const double x = mix[i];
         const double c = p.modulate(q.cut, p.cutoffSource, i);
-        mix[i] = single((double{mix[i - 1]} - x) * c + x);
+        mix[i] = single(roundedProduct(double{mix[i - 1]} - x, c) + x);
     }
 }
 
@@ -85,13 +85,14 @@ void resonance(Patch& p, const ChainParameters& q, int n) {
         const float f = single(p.modulate(q.freq, p.resonanceFreqSource, i));
         const double r = p.modulate(q.reso, p.resoSource, i);
         const double c = std::cos((double{f} * TwoPi) / rate);
-        const double k = 2.0 - 2.0 * c;
-        const double v = k * (x - double{s1}) + double{s0};
+        const double k = 2.0 - roundedProduct(2.0, c);
+        const double v = roundedProduct(k, x - double{s1}) + double{s0};
         s0 = single(v);
         s1 = single(v + double{s1});
         mix[i] = s1;
         const double d = single(c - 1.0);
-        const double factor = (sqrt2 * std::sqrt(-(d * d * d)) + r * d) / (r * d);
+        const double factor =
+            (roundedProduct(sqrt2, std::sqrt(-(d * d * d))) + roundedProduct(r, d)) / (r * d);
         s0 = single(double{s0} * factor);
     }
 }
@@ -120,14 +121,15 @@ void flanger(Patch& p, const ChainParameters& q, int n) {
     float* mix = p.mix.data();
     for (int i = 0; i < n - 1; ++i) {
         const double x = mix[i];
-        const double t = i - (std::sin(i * double{q.flangerRate}) + 1.0) * double{q.flangerDepth};
+        const double t =
+            i - roundedProduct(std::sin(i * double{q.flangerRate}) + 1.0, double{q.flangerDepth});
         // t never exceeds i; the bounds also keep the conversion defined.
         const float tap = t >= 0.0 ? std::min(single(t), static_cast<float>(i)) : 0.0f;
         const int j = static_cast<int>(tap);
         const double phi = std::fmod(double{tap}, 1.0);
         const double a = mix[j];
         const double b = mix[j + 1];
-        mix[i] = single(((b - a) * phi + a + x) * 0.5);
+        mix[i] = single((roundedProduct(b - a, phi) + a + x) * 0.5);
     }
 }
 

@@ -67,7 +67,7 @@ void Oscillator::render() {
             break;
         case WaveType::Saw: {
             const double m = std::fmod(((double{freq} * double{phase}) / (rate * 0.5)) * 0.5, 1.0);
-            v = (2.0 * m - 1.0) * double(amp);
+            v = (roundedProduct(2.0, m) - 1.0) * double(amp);
             break;
         }
         case WaveType::Square:
@@ -75,7 +75,7 @@ void Oscillator::render() {
             break;
         case WaveType::Noise: {
             const double r = noise.draw();
-            v = ((2.0 * r) * double{NoiseScale} - 1.0) * double(amp);
+            v = (roundedProduct(2.0 * r, double{NoiseScale}) - 1.0) * double(amp);
             break;
         }
         case WaveType::Triangle:

@@ -69,7 +69,7 @@ double Patch::modulate(float base, ModSource source, std::int32_t index) const {
     if (source < 0 || source >= SourceCount) {
         return base;
     }
-    return double{base} * sources[static_cast<std::size_t>(source)]->sampleAt(index);
+    return roundedProduct(base, sources[static_cast<std::size_t>(source)]->sampleAt(index));
 }
 
 void Patch::render() {

@@ -14,7 +14,7 @@ namespace {
 constexpr double SemitoneRatio = 1.0594630943592953;
 
 double noteHz(std::uint8_t note) {
-    return 440.0 * std::pow(SemitoneRatio, note - 69);
+    return roundedProduct(440.0, std::pow(SemitoneRatio, note - 69));
 }
 
 } // namespace
@@ -48,8 +48,8 @@ void Sequencer::render() {
     // Always 16 here; kept within the steps that exist whatever a caller stored.
     const int count = std::clamp(stepCount, 1, MaxSteps);
     const int samplesPerStep = patch.sampleCount() / count;
-    const double a = attack * 0.01;
-    const double d = 1.0 - decay * 0.01;
+    const double a = roundedProduct(attack, 0.01);
+    const double d = 1.0 - roundedProduct(decay, 0.01);
 
     std::size_t j = 0;
     for (int i = 0; i < count; ++i) {
@@ -61,7 +61,8 @@ void Sequencer::render() {
 
         const float f = step.note != 0 ? noteFrequency(step.note) : 0.0f;
         // The glide starts at the previous note, or an octave below this one.
-        const double g = previous.note != 0 ? noteHz(previous.note) : double{f} * 0.5;
+        const double g =
+            previous.note != 0 ? noteHz(previous.note) : roundedProduct(double{f}, 0.5);
         const bool glides = (previous.flags & SequencerStep::Slide) != 0;
         const double gate = step.note != 0 ? 1.0 : 0.0;
         // Tied from a sliding note: no attack.
@@ -73,10 +74,12 @@ void Sequencer::render() {
 
         for (int k = 0; k < samplesPerStep; ++k, ++j) {
             const double t = static_cast<float>(double(k) / double(samplesPerStep));
-            frequencyCurve[j] = glides ? static_cast<float>(g + (double{f} - g) * t) : f;
-            const double e = t < attackEnd
-                                 ? t / attackEnd
-                                 : (t - attackEnd) / (1.0 - attackEnd) * (decayEnd - 1.0) + 1.0;
+            frequencyCurve[j] =
+                glides ? static_cast<float>(g + roundedProduct(double{f} - g, t)) : f;
+            const double e =
+                t < attackEnd
+                    ? t / attackEnd
+                    : roundedProduct((t - attackEnd) / (1.0 - attackEnd), decayEnd - 1.0) + 1.0;
             amplitudeCurve[j] = static_cast<float>(gate * e);
         }
     }
