@@ -1,0 +1,308 @@
+#include "engine/maths/Maths.h"
+
+#include "engine/maths/DoubleDouble.h"
+#include "engine/maths/ExactTrigonometry.h"
+
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Method (Ziv's strategy, as in CRlibm and CORE-MATH). A fast evaluation gives
+// sin x or cos x as a double-double with a proven error bound; when the whole
+// interval it allows rounds to one double, that double is the correctly
+// rounded result. Otherwise (about once in 10000 calls) the exact evaluation
+// of ExactTrigonometry.cpp decides. Arguments of 2^20 and beyond go there at
+// once.
+//
+// Reduction (Cody and Waite): k = nearest integer to |x| * 2/pi, and
+// r = |x| - k * pi/2 with pi/2 in three parts, the first two short enough that
+// k times them is exact for k < 2^20. |r| <= pi/4 + 2^-30, and r carries an
+// absolute error below k * 2^-120 plus 2^-105 |r|.
+//
+// Evaluation. r = s + t, with s the leading 19 bits of r and |t| < 2^-18 |r|.
+// s^2 is then exact, and so is its product with any 15-bit number, or the
+// product of s with any 34-bit number: the Horner steps that need more than
+// double precision multiply exactly by cutting the other factor, without
+// Dekker's splitting. sin s = s + s z P(z) and cos s = 1 - z/2 + z^2 Q(z),
+// z = s^2, are the Taylor series to s^21 and s^20; coefficients below 2^-17 of
+// the result are evaluated in plain doubles. Then
+//   f(s + t) = f(s) + t f'(s) (1 - t^2/6) + t^2/2 f''(s) + O(t^4),
+// where f' comes from sin^2 + cos^2 = 1 (the correction needs only 2^-50).
+//
+// Error, relative: the series below 2^-69 (the largest parts: the cut
+// products, 2^-66 each of a term at most 0.1 of the result, and the plain
+// tail), the correction below 2^-68.7 (7 roundings of a term below 2^-18 of
+// the result), 2^-105 from the reduction: 2^-67.2 in all; the rounding test
+// allows 2^-67 plus the reduction's absolute part.
+//
+// Exactness does not depend on the build: products that must be rounded on
+// their own are hidden from contraction (DoubleDouble.h), a cut product is
+// exact whether fused or not, and a fused product elsewhere is only more
+// accurate than the bound assumes. Since the result is correctly rounded, any
+// build that keeps the bounds returns the same bits.
+
+namespace kilosynth::maths {
+
+namespace {
+
+using detail::Trig;
+
+// Below this, sin x rounds to x and cos x to 1: x^2/6 and x^2/2 stay under
+// half an ulp.
+constexpr double TinyLimit = 0x1p-27;
+// Below this, k < 2^20 and the three-part reduction is exact enough.
+constexpr double ReductionLimit = 0x1p20;
+
+constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
+// Added and taken away again, rounds a double below 2^51 to an integer, which
+// its low mantissa bits then hold.
+constexpr double RoundingShift = 0x1.8p52;
+// pi/2 = HalfPiA + HalfPiB + HalfPiC within 2^-122.9; A and B have 33 bits.
+constexpr double HalfPiA = 0x1.921fb544p+0;
+constexpr double HalfPiB = 0x1.0b4611a6p-34;
+constexpr double HalfPiC = 0x1.3198a2e037073p-69;
+
+// Taylor coefficients nearest (-1)^i / (2i+1)! for i = 1..10, and
+// (-1)^i / (2i)! for i = 2..10, with the remainders of the ones the fast
+// evaluation takes as double-doubles.
+constexpr double Sin[] = {
+    -0x1.5555555555555p-3, 0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
+    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
+    -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,
+};
+constexpr double SinLow[] = {-0x1.5555555555555p-57, 0x1.1111111111111p-63,
+                             -0x1.a01a01a01a01ap-73};
+constexpr double Cos[] = {
+    0x1.5555555555555p-5,  -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16, -0x1.27e4fb7789f5cp-22,
+    0x1.1eed8eff8d898p-29, -0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45, -0x1.6827863b97d97p-53,
+    0x1.e542ba4020225p-62,
+};
+constexpr double CosLow[] = {0x1.5555555555555p-59, 0x1.f49f49f49f49fp-65,
+                             0x1.a01a01a01a01ap-76};
+
+// Relative error bound of the fast evaluation.
+constexpr double FastRelativeError = 0x1p-67;
+
+// Significant bits of s, the leading part of the reduced argument.
+constexpr int SplitBits = 19;
+
+constexpr std::uint64_t ExponentBits = 0x7FF0000000000000ull;
+constexpr std::uint64_t FractionBits = 0x000FFFFFFFFFFFFFull;
+
+double magnitude(double v) {
+    return __builtin_fabs(v);
+}
+
+// v cut to its leading `Bits` significant bits.
+template <int Bits>
+double leadingBits(double v) {
+    constexpr std::uint64_t Keep = ~((std::uint64_t{1} << (53 - Bits)) - 1);
+#if defined(__SSE2__)
+    // The same, without a round trip through an integer register.
+    const __m128d mask = _mm_castsi128_pd(_mm_set_epi64x(0, static_cast<long long>(Keep)));
+    return _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(v), mask));
+#else
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & Keep);
+#endif
+}
+
+// a * b for an a of at most `Bits` significant bits: the product with b's
+// leading 53 - Bits bits is exact, the rest is small and rounded once.
+template <int Bits>
+DoubleDouble shortProduct(double a, const DoubleDouble& b) {
+    const double lead = leadingBits<53 - Bits>(b.hi);
+    return {a * lead, a * (b.hi - lead) + a * b.lo};
+}
+
+// One Horner step c + z * p in double-double, z = s^2 exact: with the exact
+// (cut) product, or with the product rounded once where z * p is small beside
+// c.
+DoubleDouble exactStep(double c, double cLow, double z, const DoubleDouble& p) {
+    const DoubleDouble m = shortProduct<2 * SplitBits>(z, p);
+    const DoubleDouble s = fastTwoSum(c, m.hi);
+    return {s.hi, s.lo + (cLow + m.lo)};
+}
+DoubleDouble roundedStep(double c, double cLow, double z, const DoubleDouble& p) {
+    const DoubleDouble s = fastTwoSum(c, z * p.hi);
+    return {s.hi, s.lo + (cLow + z * p.lo)};
+}
+
+// sin s and cos s as double-doubles, z = s^2: the Taylor series to s^21 and
+// s^20, the terms from s^9 and s^10 on in plain doubles by Estrin's scheme (a
+// shorter chain of dependent operations than Horner's).
+DoubleDouble sinOf(double s, double z) {
+    const double z2 = z * z;
+    const double tail = ((Sin[3] + z * Sin[4]) + z2 * (Sin[5] + z * Sin[6])) +
+                        (z2 * z2) * ((Sin[7] + z * Sin[8]) + z2 * Sin[9]);
+    DoubleDouble p = roundedStep(Sin[2], SinLow[2], z, {tail, 0.0});
+    p = exactStep(Sin[1], SinLow[1], z, p);
+    p = exactStep(Sin[0], SinLow[0], z, p);
+    // s + s * (z * p)
+    const DoubleDouble w = shortProduct<SplitBits>(s, shortProduct<2 * SplitBits>(z, p));
+    const DoubleDouble m = fastTwoSum(s, w.hi);
+    return {m.hi, m.lo + w.lo};
+}
+DoubleDouble cosOf(double z) {
+    const double z2 = z * z;
+    const double tail = ((Cos[3] + z * Cos[4]) + z2 * (Cos[5] + z * Cos[6])) +
+                        (z2 * z2) * (Cos[7] + z * Cos[8]);
+    DoubleDouble p = roundedStep(Cos[2], CosLow[2], z, {tail, 0.0});
+    p = roundedStep(Cos[1], CosLow[1], z, p);
+    p = exactStep(Cos[0], CosLow[0], z, p);
+    // 1 - z/2 + z * (z * p)
+    const DoubleDouble w = shortProduct<2 * SplitBits>(z, shortProduct<2 * SplitBits>(z, p));
+    const DoubleDouble h = fastTwoSum(1.0, -0.5 * z);
+    const DoubleDouble m = fastTwoSum(h.hi, w.hi);
+    return {m.hi, m.lo + (h.lo + w.lo)};
+}
+
+// Plain-double sin s and cos s from z = s^2, the Taylor series to s^15 and
+// s^16: relative error below 2^-52 (truncation 2^-54 and 2^-58, and the
+// roundings).
+double plainSin(double s, double z) {
+    const double z2 = z * z;
+    const double low = (Sin[0] + Sin[1] * z) + z2 * (Sin[2] + Sin[3] * z);
+    const double high = (Sin[4] + Sin[5] * z) + z2 * Sin[6];
+    return s + s * (z * (low + (z2 * z2) * high));
+}
+double plainCos(double z) {
+    const double z2 = z * z;
+    const double low = (-0.5 + Cos[0] * z) + z2 * (Cos[1] + Cos[2] * z);
+    const double high = (Cos[3] + Cos[4] * z) + z2 * (Cos[5] + Cos[6] * z);
+    return 1.0 + z * (low + (z2 * z2) * high);
+}
+
+// k = |x| * 2/pi rounded, as a double and in its low bits.
+struct Quadrant {
+    double kd;
+    unsigned k;
+};
+Quadrant nearestQuadrant(double ax) {
+    const double shifted = ax * TwoOverPi + RoundingShift;
+    return {shifted - RoundingShift,
+            static_cast<unsigned>(std::bit_cast<std::uint64_t>(shifted) & 0xFFFFFFFFu)};
+}
+
+// True when every value within `error` of y.hi + y.lo has y.hi as its nearest
+// double (y.hi being the nearest double to y.hi + y.lo). Only sums and
+// comparisons against exact powers of two, so a rounded sum can only make the
+// test stricter.
+bool roundsSafely(const DoubleDouble& y, double error) {
+    const auto bits = std::bit_cast<std::uint64_t>(y.hi);
+    // Half the gap to the neighbour away from zero; toward zero the gap is
+    // half as wide when y.hi is a power of two.
+    const double away = std::bit_cast<double>(bits & ExponentBits) * 0x1p-53;
+    const double toward = (bits & FractionBits) == 0 ? away * 0.5 : away;
+    const double lo = y.hi < 0.0 ? -y.lo : y.lo;
+    return lo + error < away && lo - error > -toward;
+}
+
+// The sign of the result: quadrants 2 and 3 negate, and so does a negative
+// argument of the sine.
+bool negativeResult(double x, unsigned quadrant, Trig function) {
+    return ((quadrant & 2) != 0) != (function == Trig::Sine && x < 0.0);
+}
+
+// The correctly rounded result when the fast evaluation can decide it, else
+// NaN. For TinyLimit <= |x| < ReductionLimit.
+double fastSinCos(double x, Trig function) {
+    // r = |x| - k pi/2 = s + t: |x| - k A and k B are exact, and so is their
+    // sum as sh.hi + sh.lo; s is sh.hi cut to 19 bits, so sh.hi - s is exact.
+    const double ax = magnitude(x);
+    const Quadrant q = nearestQuadrant(ax);
+    const DoubleDouble sh = twoSum(ax - q.kd * HalfPiA, -(q.kd * HalfPiB));
+    const double s = leadingBits<SplitBits>(sh.hi);
+    const double t = (sh.hi - s) + (sh.lo - q.kd * HalfPiC);
+    // Only an r within k 2^-50 of zero lets t outgrow 2^-18 r; those go the
+    // long way.
+    if (!(magnitude(t) <= 0x1p-17 * magnitude(s))) {
+        return __builtin_nan("");
+    }
+    const double z = s * s;
+
+    // f(s) as m and f'(s) as the slope, then f(s + t).
+    const unsigned quadrant = q.k + (function == Trig::Cosine ? 1 : 0);
+    const bool cosine = (quadrant & 1) != 0;
+    DoubleDouble m = cosine ? cosOf(z) : sinOf(s, z);
+    const double slope = cosine ? -plainSin(s, z) : plainCos(z);
+    m = fastTwoSum(m.hi, m.lo);
+    // |f(s + t)| <= |m.hi| (1 + 2^-17), so a bound from m.hi covers the result.
+    const double error = magnitude(m.hi) * (FastRelativeError * (1.0 + 0x1p-16)) + q.kd * 0x1p-120;
+    const double correction = t * (slope * (1.0 - t * t * (1.0 / 6.0)) - 0.5 * t * m.hi);
+    const DoubleDouble y = fastTwoSum(m.hi, m.lo + correction);
+    if (!roundsSafely(y, error)) {
+        return __builtin_nan("");
+    }
+    return negativeResult(x, quadrant, function) ? -y.hi : y.hi;
+}
+
+double sinCos(double x, Trig function) {
+    const double ax = magnitude(x);
+    if (ax < TinyLimit) {
+        return function == Trig::Sine ? x : 1.0;
+    }
+    if (ax < ReductionLimit) {
+        const double y = fastSinCos(x, function);
+        if (y == y) {
+            return y;
+        }
+    } else if (!(ax <= DBL_MAX)) {
+        return x - x; // NaN from infinity; a NaN stays itself
+    }
+    return detail::exactSinCos(x, function);
+}
+
+} // namespace
+
+double sin(double x) {
+    return sinCos(x, Trig::Sine);
+}
+
+double cos(double x) {
+    return sinCos(x, Trig::Cosine);
+}
+
+float sinToFloat(double x) {
+    const double ax = magnitude(x);
+    if (ax >= TinyLimit && ax < ReductionLimit) {
+        // A plain-double estimate of sin x: r within 2^-66.9 (k < 2^20; the
+        // small parts of k pi/2 added apart, off the critical path) plus 2
+        // roundings, the Taylor series to r^13 (truncation 2^-44.9) or r^14
+        // (2^-49.3). For |sin x| >= 2^-26 its relative error stays below
+        // 2^-40.8.
+        const Quadrant q = nearestQuadrant(ax);
+        const double r = (ax - q.kd * HalfPiA) - (q.kd * HalfPiB + q.kd * HalfPiC);
+        const double z = r * r;
+        const double z2 = z * z;
+        double y = 0.0;
+        if ((q.k & 1) != 0) {
+            const double low = (-0.5 + Cos[0] * z) + z2 * (Cos[1] + Cos[2] * z);
+            const double high = (Cos[3] + Cos[4] * z) + z2 * Cos[5];
+            y = 1.0 + z * (low + (z2 * z2) * high);
+        } else {
+            const double low = (Sin[0] + Sin[1] * z) + z2 * (Sin[2] + Sin[3] * z);
+            const double high = Sin[4] + Sin[5] * z;
+            y = r + r * (z * (low + (z2 * z2) * high));
+        }
+        // A float keeps the top 24 bits of a double; the 29 bits it drops
+        // decide its rounding, which turns at 2^28. The estimate is within
+        // 2^12.2 units of those bits of sin x (a unit being 2^-52 of y's
+        // binade), and the double nearest sin x within half a unit more. When
+        // the estimate is more than 2^14 units from the turning point, both
+        // round to the same float. Below 2^-26 the reduction's absolute error
+        // could exceed the bound: those few take the long way.
+        const auto dropped =
+            static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(y)) & 0x1FFFFFFFu;
+        if (dropped - 0x0FFFC000u > 0x8000u && magnitude(y) >= 0x1p-26) {
+            const auto f = static_cast<float>(y);
+            return negativeResult(x, q.k, Trig::Sine) ? -f : f;
+        }
+    }
+    return static_cast<float>(sin(x));
+}
+
+} // namespace kilosynth::maths
