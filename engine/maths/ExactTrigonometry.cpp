@@ -1,5 +1,4 @@
-#include "engine/maths/ExactTrigonometry.h"
-
+#include "engine/maths/TrigonometryPaths.h"
 #include "engine/maths/WideFixed.h"
 
 #include <bit>
@@ -67,8 +66,7 @@ WideFixed timesTwoOverPi(std::uint64_t m, int e) {
     for (int i = 0; i < 2; ++i) {
         std::uint64_t carry = 0;
         for (int j = 0; j < WindowWords; ++j) {
-            const std::uint64_t t =
-                std::uint64_t{factor[i]} * window[j] + product[i + j] + carry;
+            const std::uint64_t t = std::uint64_t{factor[i]} * window[j] + product[i + j] + carry;
             product[i + j] = static_cast<std::uint32_t>(t);
             carry = t >> 32;
         }
@@ -96,8 +94,8 @@ double nearestDouble(const WideFixed& v) {
     const int leading = 32 * top + 31 - std::countl_zero(v.limb[top]);
     const int low = leading - 52; // lowest bit of the 53 kept
     constexpr int Count = WideFixed::Limbs;
-    std::uint64_t mantissa = (std::uint64_t{bitsAt(v.limb, Count, low + 32)} << 32) |
-                             bitsAt(v.limb, Count, low);
+    std::uint64_t mantissa =
+        (std::uint64_t{bitsAt(v.limb, Count, low + 32)} << 32) | bitsAt(v.limb, Count, low);
     mantissa &= (std::uint64_t{1} << 53) - 1;
     // Round half to even on the bit below and the sticky bits under it.
     const bool half = ((v.limb[(low - 1) >> 5] >> ((low - 1) & 31)) & 1) != 0;

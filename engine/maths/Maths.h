@@ -84,7 +84,6 @@ inline double fabs(double x) {
     return __builtin_fabs(x);
 }
 
-
 #endif
 
 } // namespace kilosynth::maths

@@ -1,7 +1,6 @@
-#include "engine/maths/Maths.h"
-
 #include "engine/maths/DoubleDouble.h"
-#include "engine/maths/ExactTrigonometry.h"
+#include "engine/maths/Maths.h"
+#include "engine/maths/TrigonometryPaths.h"
 
 #include <bit>
 #include <cfloat>
@@ -70,19 +69,17 @@ constexpr double HalfPiC = 0x1.3198a2e037073p-69;
 // (-1)^i / (2i)! for i = 2..10, with the remainders of the ones the fast
 // evaluation takes as double-doubles.
 constexpr double Sin[] = {
-    -0x1.5555555555555p-3, 0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
+    -0x1.5555555555555p-3,  0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
     -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
     -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,
 };
-constexpr double SinLow[] = {-0x1.5555555555555p-57, 0x1.1111111111111p-63,
-                             -0x1.a01a01a01a01ap-73};
+constexpr double SinLow[] = {-0x1.5555555555555p-57, 0x1.1111111111111p-63, -0x1.a01a01a01a01ap-73};
 constexpr double Cos[] = {
-    0x1.5555555555555p-5,  -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16, -0x1.27e4fb7789f5cp-22,
-    0x1.1eed8eff8d898p-29, -0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45, -0x1.6827863b97d97p-53,
-    0x1.e542ba4020225p-62,
+    0x1.5555555555555p-5,   -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16,
+    -0x1.27e4fb7789f5cp-22, 0x1.1eed8eff8d898p-29,  -0x1.93974a8c07c9dp-37,
+    0x1.ae7f3e733b81fp-45,  -0x1.6827863b97d97p-53, 0x1.e542ba4020225p-62,
 };
-constexpr double CosLow[] = {0x1.5555555555555p-59, 0x1.f49f49f49f49fp-65,
-                             0x1.a01a01a01a01ap-76};
+constexpr double CosLow[] = {0x1.5555555555555p-59, 0x1.f49f49f49f49fp-65, 0x1.a01a01a01a01ap-76};
 
 // Relative error bound of the fast evaluation.
 constexpr double FastRelativeError = 0x1p-67;
@@ -98,8 +95,7 @@ double magnitude(double v) {
 }
 
 // v cut to its leading `Bits` significant bits.
-template <int Bits>
-double leadingBits(double v) {
+template <int Bits> double leadingBits(double v) {
     constexpr std::uint64_t Keep = ~((std::uint64_t{1} << (53 - Bits)) - 1);
 #if defined(__SSE2__)
     // The same, without a round trip through an integer register.
@@ -112,8 +108,7 @@ double leadingBits(double v) {
 
 // a * b for an a of at most `Bits` significant bits: the product with b's
 // leading 53 - Bits bits is exact, the rest is small and rounded once.
-template <int Bits>
-DoubleDouble shortProduct(double a, const DoubleDouble& b) {
+template <int Bits> DoubleDouble shortProduct(double a, const DoubleDouble& b) {
     const double lead = leadingBits<53 - Bits>(b.hi);
     return {a * lead, a * (b.hi - lead) + a * b.lo};
 }
@@ -148,8 +143,8 @@ DoubleDouble sinOf(double s, double z) {
 }
 DoubleDouble cosOf(double z) {
     const double z2 = z * z;
-    const double tail = ((Cos[3] + z * Cos[4]) + z2 * (Cos[5] + z * Cos[6])) +
-                        (z2 * z2) * (Cos[7] + z * Cos[8]);
+    const double tail =
+        ((Cos[3] + z * Cos[4]) + z2 * (Cos[5] + z * Cos[6])) + (z2 * z2) * (Cos[7] + z * Cos[8]);
     DoubleDouble p = roundedStep(Cos[2], CosLow[2], z, {tail, 0.0});
     p = roundedStep(Cos[1], CosLow[1], z, p);
     p = exactStep(Cos[0], CosLow[0], z, p);
@@ -207,20 +202,42 @@ bool negativeResult(double x, unsigned quadrant, Trig function) {
     return ((quadrant & 2) != 0) != (function == Trig::Sine && x < 0.0);
 }
 
-// The correctly rounded result when the fast evaluation can decide it, else
-// NaN. For TinyLimit <= |x| < ReductionLimit.
+double sinCos(double x, Trig function) {
+    if (magnitude(x) < TinyLimit) {
+        return function == Trig::Sine ? x : 1.0;
+    }
+    const double y = detail::fastSinCos(x, function);
+    if (y == y) {
+        return y;
+    }
+    if (!(magnitude(x) <= DBL_MAX)) {
+        return x - x; // NaN from infinity; a NaN stays itself
+    }
+    return detail::exactSinCos(x, function);
+}
+
+} // namespace
+
+namespace detail {
+
 double fastSinCos(double x, Trig function) {
     // r = |x| - k pi/2 = s + t: |x| - k A and k B are exact, and so is their
-    // sum as sh.hi + sh.lo; s is sh.hi cut to 19 bits, so sh.hi - s is exact.
+    // sum as sh.hi + sh.lo; s is r.hi cut to 19 bits, so r.hi - s is exact.
     const double ax = magnitude(x);
+    if (!(ax >= TinyLimit && ax < ReductionLimit)) {
+        return __builtin_nan("");
+    }
     const Quadrant q = nearestQuadrant(ax);
     const DoubleDouble sh = twoSum(ax - q.kd * HalfPiA, -(q.kd * HalfPiB));
-    const double s = leadingBits<SplitBits>(sh.hi);
-    const double t = (sh.hi - s) + (sh.lo - q.kd * HalfPiC);
-    // Only an r within k 2^-50 of zero lets t outgrow 2^-18 r; those go the
-    // long way.
+    DoubleDouble r = {sh.hi, sh.lo - q.kd * HalfPiC};
+    double s = leadingBits<SplitBits>(r.hi);
+    double t = (r.hi - s) + r.lo;
+    // Within k 2^-50 of a multiple of pi/2 (x near pi, say), r.lo can outgrow
+    // 2^-18 r: normalised, it cannot.
     if (!(magnitude(t) <= 0x1p-17 * magnitude(s))) {
-        return __builtin_nan("");
+        r = twoSum(r.hi, r.lo);
+        s = leadingBits<SplitBits>(r.hi);
+        t = (r.hi - s) + r.lo;
     }
     const double z = s * s;
 
@@ -240,33 +257,7 @@ double fastSinCos(double x, Trig function) {
     return negativeResult(x, quadrant, function) ? -y.hi : y.hi;
 }
 
-double sinCos(double x, Trig function) {
-    const double ax = magnitude(x);
-    if (ax < TinyLimit) {
-        return function == Trig::Sine ? x : 1.0;
-    }
-    if (ax < ReductionLimit) {
-        const double y = fastSinCos(x, function);
-        if (y == y) {
-            return y;
-        }
-    } else if (!(ax <= DBL_MAX)) {
-        return x - x; // NaN from infinity; a NaN stays itself
-    }
-    return detail::exactSinCos(x, function);
-}
-
-} // namespace
-
-double sin(double x) {
-    return sinCos(x, Trig::Sine);
-}
-
-double cos(double x) {
-    return sinCos(x, Trig::Cosine);
-}
-
-float sinToFloat(double x) {
+float fastSinToFloat(double x) {
     const double ax = magnitude(x);
     if (ax >= TinyLimit && ax < ReductionLimit) {
         // A plain-double estimate of sin x: r within 2^-66.9 (k < 2^20; the
@@ -302,7 +293,22 @@ float sinToFloat(double x) {
             return negativeResult(x, q.k, Trig::Sine) ? -f : f;
         }
     }
-    return static_cast<float>(sin(x));
+    return __builtin_nanf("");
+}
+
+} // namespace detail
+
+double sin(double x) {
+    return sinCos(x, Trig::Sine);
+}
+
+double cos(double x) {
+    return sinCos(x, Trig::Cosine);
+}
+
+float sinToFloat(double x) {
+    const float f = detail::fastSinToFloat(x);
+    return f == f ? f : static_cast<float>(sin(x));
 }
 
 } // namespace kilosynth::maths

@@ -28,8 +28,7 @@ struct WideFixed {
         for (int i = 0; i < Limbs; ++i) {
             std::uint64_t carry = 0;
             for (int j = 0; j < Limbs; ++j) {
-                const std::uint64_t t =
-                    std::uint64_t{a.limb[i]} * b.limb[j] + wide[i + j] + carry;
+                const std::uint64_t t = std::uint64_t{a.limb[i]} * b.limb[j] + wide[i + j] + carry;
                 wide[i + j] = static_cast<std::uint32_t>(t);
                 carry = t >> 32;
             }
