@@ -53,9 +53,9 @@ void run(benchmark::State& state, const std::vector<double>& args, Function func
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
-    state.counters["ns/call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(args.size()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/call"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(args.size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 double ownSin(double x) {
