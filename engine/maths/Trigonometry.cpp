@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -66,7 +67,7 @@ constexpr double HalfPiB = 0x1.0b4611a6p-34;
 constexpr double HalfPiC = 0x1.3198a2e037073p-69;
 
 // Taylor coefficients nearest (-1)^i / (2i+1)! for i = 1..10, and
-// (-1)^i / (2i)! for i = 2..10, with the remainders of the ones the fast
+// (-1)^i / (2i)! for i = 2..11, with the remainders of the ones the fast
 // evaluation takes as double-doubles.
 constexpr double Sin[] = {
     -0x1.5555555555555p-3,  0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
@@ -75,14 +76,24 @@ constexpr double Sin[] = {
 };
 constexpr double SinLow[] = {-0x1.5555555555555p-57, 0x1.1111111111111p-63, -0x1.a01a01a01a01ap-73};
 constexpr double Cos[] = {
-    0x1.5555555555555p-5,   -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16,
-    -0x1.27e4fb7789f5cp-22, 0x1.1eed8eff8d898p-29,  -0x1.93974a8c07c9dp-37,
-    0x1.ae7f3e733b81fp-45,  -0x1.6827863b97d97p-53, 0x1.e542ba4020225p-62,
+    0x1.5555555555555p-5,  -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16, -0x1.27e4fb7789f5cp-22,
+    0x1.1eed8eff8d898p-29, -0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45, -0x1.6827863b97d97p-53,
+    0x1.e542ba4020225p-62, -0x1.0ce396db7f853p-70,
 };
 constexpr double CosLow[] = {0x1.5555555555555p-59, 0x1.f49f49f49f49fp-65, 0x1.a01a01a01a01ap-76};
 
 // Relative error bound of the fast evaluation.
 constexpr double FastRelativeError = 0x1p-67;
+
+// A size-optimised build (an intro's player) takes the compact forms: loops
+// instead of unrolled polynomials, one copy of the evaluation for both
+// functions. The results are the same bits either way (they are correctly
+// rounded); only speed and size differ.
+#if defined(__OPTIMIZE_SIZE__)
+constexpr bool Compact = true;
+#else
+constexpr bool Compact = false;
+#endif
 
 // Significant bits of s, the leading part of the reduced argument.
 constexpr int SplitBits = 19;
@@ -113,51 +124,47 @@ template <int Bits> DoubleDouble shortProduct(double a, const DoubleDouble& b) {
     return {a * lead, a * (b.hi - lead) + a * b.lo};
 }
 
-// One Horner step c + z * p in double-double, z = s^2 exact: with the exact
-// (cut) product, or with the product rounded once where z * p is small beside
-// c.
-DoubleDouble exactStep(double c, double cLow, double z, const DoubleDouble& p) {
-    const DoubleDouble m = shortProduct<2 * SplitBits>(z, p);
-    const DoubleDouble s = fastTwoSum(c, m.hi);
-    return {s.hi, s.lo + (cLow + m.lo)};
-}
-DoubleDouble roundedStep(double c, double cLow, double z, const DoubleDouble& p) {
-    const DoubleDouble s = fastTwoSum(c, z * p.hi);
-    return {s.hi, s.lo + (cLow + z * p.lo)};
-}
-
-// sin s and cos s as double-doubles, z = s^2: the Taylor series to s^21 and
-// s^20, the terms from s^9 and s^10 on in plain doubles by Estrin's scheme (a
-// shorter chain of dependent operations than Horner's).
-DoubleDouble sinOf(double s, double z) {
-    const double z2 = z * z;
-    const double tail = ((Sin[3] + z * Sin[4]) + z2 * (Sin[5] + z * Sin[6])) +
-                        (z2 * z2) * ((Sin[7] + z * Sin[8]) + z2 * Sin[9]);
-    DoubleDouble p = roundedStep(Sin[2], SinLow[2], z, {tail, 0.0});
-    p = exactStep(Sin[1], SinLow[1], z, p);
-    p = exactStep(Sin[0], SinLow[0], z, p);
-    // s + s * (z * p)
-    const DoubleDouble w = shortProduct<SplitBits>(s, shortProduct<2 * SplitBits>(z, p));
-    const DoubleDouble m = fastTwoSum(s, w.hi);
-    return {m.hi, m.lo + w.lo};
-}
-DoubleDouble cosOf(double z) {
-    const double z2 = z * z;
-    const double tail =
-        ((Cos[3] + z * Cos[4]) + z2 * (Cos[5] + z * Cos[6])) + (z2 * z2) * (Cos[7] + z * Cos[8]);
-    DoubleDouble p = roundedStep(Cos[2], CosLow[2], z, {tail, 0.0});
-    p = roundedStep(Cos[1], CosLow[1], z, p);
-    p = exactStep(Cos[0], CosLow[0], z, p);
-    // 1 - z/2 + z * (z * p)
-    const DoubleDouble w = shortProduct<2 * SplitBits>(z, shortProduct<2 * SplitBits>(z, p));
-    const DoubleDouble h = fastTwoSum(1.0, -0.5 * z);
-    const DoubleDouble m = fastTwoSum(h.hi, w.hi);
-    return {m.hi, m.lo + (h.lo + w.lo)};
+// sin s or cos s as a double-double, for s of at most 19 bits and z = s^2:
+// sin s = s + s (z P(z)) and cos s = (1 - z/2) + z (z Q(z)), P and Q the
+// Taylor series to s^21 and s^22. The terms from s^9 and s^10 on in plain
+// doubles, then double-double Horner steps, the leading ones (where z p
+// matters beside the coefficient) with exact products of z and p cut to 15
+// bits, the others with the product rounded once. The same cut products
+// multiply by s or z at the end. `cosine` is a bool, or a std::bool_constant
+// for a copy specialised for one function.
+template <typename Cosine> DoubleDouble sinOrCos(double s, double z, Cosine cosine) {
+    const double* c = cosine ? Cos : Sin;
+    const double* low = cosine ? CosLow : SinLow;
+    const int exactBelow = cosine ? 1 : 2;
+    double t = 0.0;
+    if constexpr (Compact) {
+        t = c[9];
+        for (int i = 8; i >= 3; --i) {
+            t = c[i] + z * t;
+        }
+    } else {
+        // Estrin's scheme: a shorter chain of dependent operations.
+        const double z2 = z * z;
+        t = ((c[3] + z * c[4]) + z2 * (c[5] + z * c[6])) +
+            (z2 * z2) * ((c[7] + z * c[8]) + z2 * c[9]);
+    }
+    DoubleDouble p{t, 0.0};
+    for (int i = 2; i >= 0; --i) {
+        const DoubleDouble m =
+            i < exactBelow ? shortProduct<2 * SplitBits>(z, p) : DoubleDouble{z * p.hi, z * p.lo};
+        const DoubleDouble sum = fastTwoSum(c[i], m.hi);
+        p = {sum.hi, sum.lo + (low[i] + m.lo)};
+    }
+    const DoubleDouble a = cosine ? fastTwoSum(1.0, -0.5 * z) : DoubleDouble{s, 0.0};
+    const DoubleDouble w =
+        shortProduct<2 * SplitBits>(cosine ? z : s, shortProduct<2 * SplitBits>(z, p));
+    const DoubleDouble m = fastTwoSum(a.hi, w.hi);
+    return fastTwoSum(m.hi, m.lo + (a.lo + w.lo));
 }
 
 // Plain-double sin s and cos s from z = s^2, the Taylor series to s^15 and
-// s^16: relative error below 2^-52 (truncation 2^-54 and 2^-58, and the
-// roundings).
+// s^16 by Estrin's scheme: relative error below 2^-52 (truncation 2^-54 and
+// 2^-58, and the roundings). Compact builds use sin^2 + cos^2 = 1 instead.
 double plainSin(double s, double z) {
     const double z2 = z * z;
     const double low = (Sin[0] + Sin[1] * z) + z2 * (Sin[2] + Sin[3] * z);
@@ -241,12 +248,24 @@ double fastSinCos(double x, Trig function) {
     }
     const double z = s * s;
 
-    // f(s) as m and f'(s) as the slope, then f(s + t).
+    // f(s) as m, f'(s) (the other function: the correction needs only 2^-50
+    // of it) as the slope, then f(s + t).
     const unsigned quadrant = q.k + (function == Trig::Cosine ? 1 : 0);
     const bool cosine = (quadrant & 1) != 0;
-    DoubleDouble m = cosine ? cosOf(z) : sinOf(s, z);
-    const double slope = cosine ? -plainSin(s, z) : plainCos(z);
-    m = fastTwoSum(m.hi, m.lo);
+    DoubleDouble m;
+    if constexpr (Compact) {
+        m = sinOrCos(s, z, cosine);
+    } else {
+        m = cosine ? sinOrCos(s, z, std::true_type{}) : sinOrCos(s, z, std::false_type{});
+    }
+    double slope = 0.0;
+    if constexpr (Compact) {
+        const double other = maths::sqrt((1.0 - m.hi) * (1.0 + m.hi));
+        slope = cosine ? -__builtin_copysign(other, s) : other;
+    } else {
+        // Off the critical path: evaluated alongside m.
+        slope = cosine ? -plainSin(s, z) : plainCos(z);
+    }
     // |f(s + t)| <= |m.hi| (1 + 2^-17), so a bound from m.hi covers the result.
     const double error = magnitude(m.hi) * (FastRelativeError * (1.0 + 0x1p-16)) + q.kd * 0x1p-120;
     const double correction = t * (slope * (1.0 - t * t * (1.0 / 6.0)) - 0.5 * t * m.hi);
@@ -268,13 +287,22 @@ float fastSinToFloat(double x) {
         const Quadrant q = nearestQuadrant(ax);
         const double r = (ax - q.kd * HalfPiA) - (q.kd * HalfPiB + q.kd * HalfPiC);
         const double z = r * r;
-        const double z2 = z * z;
+        const bool cosine = (q.k & 1) != 0;
         double y = 0.0;
-        if ((q.k & 1) != 0) {
+        if constexpr (Compact) {
+            const double* c = cosine ? Cos : Sin;
+            double p = c[5];
+            for (int i = 4; i >= 0; --i) {
+                p = c[i] + z * p;
+            }
+            y = cosine ? 1.0 + z * (-0.5 + z * p) : r + r * (z * p);
+        } else if (cosine) {
+            const double z2 = z * z;
             const double low = (-0.5 + Cos[0] * z) + z2 * (Cos[1] + Cos[2] * z);
             const double high = (Cos[3] + Cos[4] * z) + z2 * Cos[5];
             y = 1.0 + z * (low + (z2 * z2) * high);
         } else {
+            const double z2 = z * z;
             const double low = (Sin[0] + Sin[1] * z) + z2 * (Sin[2] + Sin[3] * z);
             const double high = Sin[4] + Sin[5] * z;
             y = r + r * (z * (low + (z2 * z2) * high));

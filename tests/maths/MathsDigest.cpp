@@ -10,7 +10,7 @@
 // Prints one 64-bit digest (FNV-1a) of every result of sin, cos, sinToFloat,
 // fmod and the semitone powers over a fixed set of arguments. The test suite
 // builds this program with other compilers and flags (-O0, -march=native with
-// contraction, 32-bit x86) and checks that every build prints the same digest:
+// contraction, -Os, 32-bit x86) and checks that every build prints the same digest:
 // the maths give the same bits whatever the build.
 int main() {
     using namespace kilosynth;

@@ -1,4 +1,5 @@
 #include "engine/maths/Maths.h"
+
 #include "engine/maths/TrigonometryPaths.h"
 #include "tests/maths/ArgumentFamilies.h"
 #include "tests/support/CaseName.h"

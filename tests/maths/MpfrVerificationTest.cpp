@@ -20,7 +20,7 @@
 // declined and how many results the C library rounds differently (printed, not
 // checked: that is the C library's business).
 
-// A sanitizer build checks a fraction of the arguments, to keep its run short.
+// A sanitizer build checks a tenth of the arguments, to keep its run short.
 #ifndef KILOSYNTH_VERIFICATION_DIVISOR
 #define KILOSYNTH_VERIFICATION_DIVISOR 1
 #endif
@@ -93,8 +93,8 @@ struct Tally {
                       "%s: %zu arguments; misrounded: %zu sin/cos, %zu sinToFloat, %zu of %zu on "
                       "the exact path alone; fast path declined %zu of %zu sin/cos and %zu "
                       "sinToFloat; the C library rounds %zu sin and %zu cos differently",
-                      family, arguments, misrounded, misroundedFloat, exactMisrounded,
-                      exactChecked, fastDeclined, fastEvaluations, floatDeclined, libmSin, libmCos);
+                      family, arguments, misrounded, misroundedFloat, exactMisrounded, exactChecked,
+                      fastDeclined, fastEvaluations, floatDeclined, libmSin, libmCos);
         return line;
     }
 };
