@@ -14,7 +14,7 @@
 // Method (Ziv's strategy, as in CRlibm and CORE-MATH). A fast evaluation gives
 // sin x or cos x as a double-double with a proven error bound; when the whole
 // interval it allows rounds to one double, that double is the correctly
-// rounded result. Otherwise (about once in 10000 calls) the exact evaluation
+// rounded result. Otherwise (about once in 7000 calls) the exact evaluation
 // of ExactTrigonometry.cpp decides. Arguments of 2^20 and beyond go there at
 // once.
 //
@@ -23,21 +23,25 @@
 // k times them is exact for k < 2^20. |r| <= pi/4 + 2^-30, and r carries an
 // absolute error below k * 2^-120 plus 2^-105 |r|.
 //
-// Evaluation. r = s + t, with s the leading 19 bits of r and |t| < 2^-18 |r|.
-// s^2 is then exact, and so is its product with any 15-bit number, or the
-// product of s with any 34-bit number: the Horner steps that need more than
-// double precision multiply exactly by cutting the other factor, without
-// Dekker's splitting. sin s = s + s z P(z) and cos s = 1 - z/2 + z^2 Q(z),
-// z = s^2, are the Taylor series to s^21 and s^20; coefficients below 2^-17 of
-// the result are evaluated in plain doubles. Then
-//   f(s + t) = f(s) + t f'(s) (1 - t^2/6) + t^2/2 f''(s) + O(t^4),
-// where f' comes from sin^2 + cos^2 = 1 (the correction needs only 2^-50).
+// Evaluation. r = s + t, with s the leading 19 bits of r and |t| at most
+// 2^-18 (1 + 2^-16) |s|.
+// z = s^2 is then exact, and so is its product with any 15-bit number: the
+// Horner steps that need more than double precision multiply exactly by
+// cutting the other factor to 15 bits, without Dekker's splitting.
+// sin s = s + s (z P(z)) and cos s = (1 - z/2) + z (z Q(z)) are the Taylor
+// series to s^21 and s^22; the terms below 2^-17 of the result are evaluated
+// in plain doubles. Then
+//   f(s + t) = f(s) + t f'(s) (1 - t^2/6) + t^2/2 f''(s) + O(t^4 f),
+// where f' (the other function) needs only 2^-50.
 //
-// Error, relative: the series below 2^-69 (the largest parts: the cut
-// products, 2^-66 each of a term at most 0.1 of the result, and the plain
-// tail), the correction below 2^-68.7 (7 roundings of a term below 2^-18 of
-// the result), 2^-105 from the reduction: 2^-67.2 in all; the rounding test
-// allows 2^-67 plus the reduction's absolute part.
+// Error, relative, in the worst case (r near pi/4): the series 2^-68.2 for the
+// sine (chiefly the roundings of the cut products' small parts: 2^-66 and
+// 2^-65 of terms at most 0.11 of the result) and 2^-69.4 for the cosine; the
+// correction 2^-69.7 (2^-51.7 of a term at most 2^-18 of the result; 2^-68.1
+// with the slope of compact builds, from sin^2 + cos^2 = 1); the roundings of
+// t and of the last sum 2^-71 each; the reduction 2^-105. At most 2^-67 in
+// all; the rounding test allows 1.5 * 2^-67, plus the reduction's absolute
+// error.
 //
 // Exactness does not depend on the build: products that must be rounded on
 // their own are hidden from contraction (DoubleDouble.h), a cut product is
@@ -82,8 +86,8 @@ constexpr double Cos[] = {
 };
 constexpr double CosLow[] = {0x1.5555555555555p-59, 0x1.f49f49f49f49fp-65, 0x1.a01a01a01a01ap-76};
 
-// Relative error bound of the fast evaluation.
-constexpr double FastRelativeError = 0x1p-67;
+// Relative error bound of the fast evaluation, with room to spare.
+constexpr double FastRelativeError = 0x1.8p-67;
 
 // A size-optimised build (an intro's player) takes the compact forms: loops
 // instead of unrolled polynomials, one copy of the evaluation for both
@@ -239,9 +243,9 @@ double fastSinCos(double x, Trig function) {
     DoubleDouble r = {sh.hi, sh.lo - q.kd * HalfPiC};
     double s = leadingBits<SplitBits>(r.hi);
     double t = (r.hi - s) + r.lo;
-    // Within k 2^-50 of a multiple of pi/2 (x near pi, say), r.lo can outgrow
-    // 2^-18 r: normalised, it cannot.
-    if (!(magnitude(t) <= 0x1p-17 * magnitude(s))) {
+    // Within k 2^-50 of a multiple of pi/2 (x near pi, say), r.lo can make t
+    // outgrow 2^-18 s; normalised, |r.lo| <= 2^-53 |r| and t stays below.
+    if (!(magnitude(t) <= 0x1.0001p-18 * magnitude(s))) {
         r = twoSum(r.hi, r.lo);
         s = leadingBits<SplitBits>(r.hi);
         t = (r.hi - s) + r.lo;
