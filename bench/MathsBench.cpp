@@ -1,8 +1,8 @@
 #include "engine/maths/Maths.h"
+#include "tests/maths/ArgumentFamilies.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <random>
 #include <vector>
 
 // Our sine and cosine against the C library's on the arguments the render
@@ -12,52 +12,35 @@
 namespace kilosynth {
 namespace {
 
-constexpr double TwoPi = 6.283185307179586;
-
-// A phase counter running through whole periods, as an Oscillator's does.
-std::vector<double> oscillatorPhases() {
-    std::vector<double> args;
-    const double period = 44100.0 / 261.6255798339844;
-    for (int i = 0; i < 4096; ++i) {
-        args.push_back((std::fmod(i, period) * TwoPi) / period);
-    }
-    return args;
-}
-
-// 2 pi f / 44100 for cutoffs spread over the audible range.
-std::vector<double> resonanceArguments() {
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> cutoff(20.0f, 20000.0f);
-    std::vector<double> args;
-    for (int i = 0; i < 4096; ++i) {
-        args.push_back((double{cutoff(random)} * TwoPi) / 44100.0);
-    }
-    return args;
-}
-
-// i * Prate over a whole sample, as the flanger sweeps.
-std::vector<double> flangerSweep() {
-    const double rate = static_cast<float>(128 * 0.05 / 38912);
-    std::vector<double> args;
-    for (int i = 0; i < 38912; i += 9) {
-        args.push_back(i * rate);
-    }
-    return args;
+// The resonance's arguments over the audible range only (the test family
+// also draws every float a patch file can hold).
+std::vector<double> audibleResonance(std::size_t count) {
+    return test::drawArguments(count, 7, [](std::mt19937_64& random, std::vector<double>& args) {
+        const auto f = static_cast<float>(20.0 + test::unitDouble(random) * 19980.0);
+        args.push_back((double{f} * test::TwoPi) / 44100.0);
+    });
 }
 
 template <typename Function>
-void run(benchmark::State& state, const std::vector<double>& args, Function function) {
+void run(benchmark::State& state, std::vector<double> (*arguments)(std::size_t),
+         Function function) {
+    const std::vector<double> args = arguments(4096);
     for (auto _ : state) {
         for (const double x : args) {
             benchmark::DoNotOptimize(function(x));
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
-    state.counters["ns/call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(args.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double calls = static_cast<double>(state.iterations()) * static_cast<double>(args.size());
+    state.counters["ns/call"] =
+        benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+float ownSinToFloat(double x) {
+    return maths::sinToFloat(x);
+}
+float libmSinToFloat(double x) {
+    return static_cast<float>(std::sin(x));
+}
 double ownSin(double x) {
     return maths::sin(x);
 }
@@ -70,46 +53,15 @@ double ownCos(double x) {
 double libmCos(double x) {
     return std::cos(x);
 }
-float ownSinToFloat(double x) {
-    return maths::sinToFloat(x);
-}
-float libmSinToFloat(double x) {
-    return static_cast<float>(std::sin(x));
-}
 
-void BM_SinToFloatPhases(benchmark::State& state) {
-    run(state, oscillatorPhases(), ownSinToFloat);
-}
-void BM_SinToFloatPhasesLibm(benchmark::State& state) {
-    run(state, oscillatorPhases(), libmSinToFloat);
-}
-void BM_SinPhases(benchmark::State& state) {
-    run(state, oscillatorPhases(), ownSin);
-}
-void BM_SinPhasesLibm(benchmark::State& state) {
-    run(state, oscillatorPhases(), libmSin);
-}
-void BM_CosResonance(benchmark::State& state) {
-    run(state, resonanceArguments(), ownCos);
-}
-void BM_CosResonanceLibm(benchmark::State& state) {
-    run(state, resonanceArguments(), libmCos);
-}
-void BM_SinFlanger(benchmark::State& state) {
-    run(state, flangerSweep(), ownSin);
-}
-void BM_SinFlangerLibm(benchmark::State& state) {
-    run(state, flangerSweep(), libmSin);
-}
-
-BENCHMARK(BM_SinToFloatPhases);
-BENCHMARK(BM_SinToFloatPhasesLibm);
-BENCHMARK(BM_SinPhases);
-BENCHMARK(BM_SinPhasesLibm);
-BENCHMARK(BM_CosResonance);
-BENCHMARK(BM_CosResonanceLibm);
-BENCHMARK(BM_SinFlanger);
-BENCHMARK(BM_SinFlangerLibm);
+BENCHMARK_CAPTURE(run, SinToFloatPhases, test::oscillatorPhases, ownSinToFloat);
+BENCHMARK_CAPTURE(run, SinToFloatPhasesLibm, test::oscillatorPhases, libmSinToFloat);
+BENCHMARK_CAPTURE(run, SinPhases, test::oscillatorPhases, ownSin);
+BENCHMARK_CAPTURE(run, SinPhasesLibm, test::oscillatorPhases, libmSin);
+BENCHMARK_CAPTURE(run, CosResonance, audibleResonance, ownCos);
+BENCHMARK_CAPTURE(run, CosResonanceLibm, audibleResonance, libmCos);
+BENCHMARK_CAPTURE(run, SinFlanger, test::flangerSweep, ownSin);
+BENCHMARK_CAPTURE(run, SinFlangerLibm, test::flangerSweep, libmSin);
 
 } // namespace
 } // namespace kilosynth

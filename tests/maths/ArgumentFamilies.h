@@ -22,20 +22,30 @@ inline double unitDouble(std::mt19937_64& random) {
     return static_cast<double>(random() >> 11) * 0x1p-53;
 }
 
+// `count` arguments from `draw(random, args)`, which appends some each call.
+template <typename Draw>
+std::vector<double> drawArguments(std::size_t count, std::uint64_t seed, Draw draw) {
+    std::mt19937_64 random(seed);
+    std::vector<double> args;
+    args.reserve(count);
+    while (args.size() < count) {
+        draw(random, args);
+    }
+    args.resize(count);
+    return args;
+}
+
 // The Oscillator's phase counter: phase * 2 pi / (rate / freq), the phase
 // wrapped every period, over many frequencies (negative and tiny ones too,
 // which never wrap) and sample rates.
 inline std::vector<double> oscillatorPhases(std::size_t count) {
-    std::mt19937_64 random(1);
-    const float rates[] = {44100.0f, 22050.0f, 11025.0f, 5512.5f, 48000.0f, 88200.0f, 8000.0f};
-    std::vector<double> args;
-    args.reserve(count);
-    while (args.size() < count) {
+    return drawArguments(count, 1, [](std::mt19937_64& random, std::vector<double>& args) {
+        const float rates[] = {44100.0f, 22050.0f, 11025.0f, 5512.5f, 48000.0f, 88200.0f, 8000.0f};
         const float rate = rates[random() % std::size(rates)];
         // Log-uniform from 2^-14 to 2^15 Hz; one in eight negative; one in
-        // eight a whole number of samples per period.
-        // (Each draw in its own statement: the order of evaluation of function
-        // arguments differs between compilers.)
+        // eight a whole number of samples per period. (Each draw in its own
+        // statement: the order of evaluation of function arguments differs
+        // between compilers.)
         const double mantissa = 1.0 + unitDouble(random);
         const int exponent = -14 + static_cast<int>(random() % 29);
         auto freq = static_cast<float>(std::ldexp(mantissa, exponent));
@@ -47,68 +57,55 @@ inline std::vector<double> oscillatorPhases(std::size_t count) {
         }
         const double period = double{rate} / double{freq};
         float phase = 0.0f;
-        for (int i = 0; i < 500 && args.size() < count; ++i) {
+        for (int i = 0; i < 500; ++i) {
             args.push_back((double{phase} * TwoPi) / period);
             phase = static_cast<float>(double{phase} + 1.0);
             if (double{freq} > 0.0001) {
                 phase = static_cast<float>(std::fmod(double{phase}, period));
             }
         }
-    }
-    return args;
+    });
 }
 
 // The resonance's (f * 2 pi) / rate: f any finite float a patch file can hold
 // (half of them drawn over all bit patterns, half over the audible range), the
 // rates 5512.5 * 2^k.
 inline std::vector<double> resonanceArguments(std::size_t count) {
-    std::mt19937_64 random(2);
-    std::vector<double> args;
-    args.reserve(count);
-    while (args.size() < count) {
+    return drawArguments(count, 2, [](std::mt19937_64& random, std::vector<double>& args) {
         float f = 0.0f;
         if (random() % 2 == 0) {
             f = std::bit_cast<float>(static_cast<std::uint32_t>(random()) & 0x7FFFFFFFu);
             if (!std::isfinite(f)) {
-                continue;
+                return;
             }
         } else {
             f = static_cast<float>(unitDouble(random) * 25500.0);
         }
         const double rate = std::ldexp(5512.5, static_cast<int>(random() % 10) - 3);
         args.push_back((double{f} * TwoPi) / rate);
-    }
-    return args;
+    });
 }
 
 // The flanger's sweep i * Prate, Prate = float(flangerRate * 0.05 / n), for
 // every flanger rate byte and sample length.
 inline std::vector<double> flangerSweep(std::size_t count) {
-    std::mt19937_64 random(3);
-    std::vector<double> args;
-    args.reserve(count);
-    while (args.size() < count) {
+    return drawArguments(count, 3, [](std::mt19937_64& random, std::vector<double>& args) {
         const int rateByte = 1 + static_cast<int>(random() % 255);
         const int n = 1024 * (1 + static_cast<int>(random() % 38));
         const auto rate = static_cast<float>((rateByte * 0.05) / n);
         const auto i = static_cast<int>(random() % static_cast<std::uint64_t>(n - 1));
         args.push_back(i * double{rate});
-    }
-    return args;
+    });
 }
 
 // Doubles of every exponent, both signs: subnormals, tiny, huge.
 inline std::vector<double> anyDoubles(std::size_t count) {
-    std::mt19937_64 random(4);
-    std::vector<double> args;
-    args.reserve(count);
-    while (args.size() < count) {
+    return drawArguments(count, 4, [](std::mt19937_64& random, std::vector<double>& args) {
         const double x = std::bit_cast<double>(random());
         if (std::isfinite(x)) {
             args.push_back(x);
         }
-    }
-    return args;
+    });
 }
 
 // The doubles nearest k pi/2 for k < 2^20 and their neighbours a few ulps
@@ -117,29 +114,23 @@ inline std::vector<double> anyDoubles(std::size_t count) {
 inline std::vector<double> nearHalfPiMultiples(std::size_t count) {
     constexpr double HalfPiHead = 0x1.921fb544p+0;
     constexpr double HalfPiTail = 0x1.0b4611a6p-34;
-    std::mt19937_64 random(5);
-    std::vector<double> args;
-    args.reserve(count);
-    for (std::uint64_t k = 1; args.size() < count; ++k) {
+    std::uint64_t k = 0;
+    return drawArguments(count, 5, [&k](std::mt19937_64& random, std::vector<double>& args) {
+        ++k;
         const auto kd = static_cast<double>(k <= 100000 ? k : 1 + random() % (1u << 20));
         const double nearest = kd * HalfPiHead + kd * HalfPiTail;
         const auto bits = std::bit_cast<std::int64_t>(nearest);
-        for (std::int64_t step = -4; step <= 4 && args.size() < count; ++step) {
+        for (std::int64_t step = -4; step <= 4; ++step) {
             args.push_back(std::bit_cast<double>(bits + step));
         }
-    }
-    return args;
+    });
 }
 
 // Uniform over the range of the fast reduction and a little beyond.
 inline std::vector<double> reductionRange(std::size_t count) {
-    std::mt19937_64 random(6);
-    std::vector<double> args;
-    args.reserve(count);
-    while (args.size() < count) {
+    return drawArguments(count, 6, [](std::mt19937_64& random, std::vector<double>& args) {
         args.push_back(unitDouble(random) * 0x1.2p20);
-    }
-    return args;
+    });
 }
 
 // The published hard cases and their neighbours three ulps either way.

@@ -2,6 +2,7 @@
 #include "engine/maths/Maths.h"
 #include "engine/maths/TrigonometryPaths.h"
 #include "tests/maths/ArgumentFamilies.h"
+#include "tests/support/CaseName.h"
 
 #include <bit>
 #include <cmath>
@@ -9,8 +10,10 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <mpfr.h>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // sin, cos, sinToFloat and the semitone powers checked against MPFR, whose
@@ -40,6 +43,10 @@ std::uint64_t bits(double v) {
 std::uint32_t bits(float v) {
     return std::bit_cast<std::uint32_t>(v);
 }
+
+// The unsigned integer as wide as a float or a double.
+template <typename Result>
+using bitsOf = std::conditional_t<sizeof(Result) == 8, std::uint64_t, std::uint32_t>;
 
 // MPFR at double precision: its sine and cosine of a double, correctly rounded
 // to nearest, are the double nearest the exact values.
@@ -79,10 +86,18 @@ struct Tally {
     std::size_t libmCos = 0;
     std::string firstFailures;
 
-    void fail(const char* what, double x, double got, double want) {
+    // Counts in `counter` (and notes the first few) a result that is not the
+    // one wanted, bit for bit.
+    template <typename Result>
+    void compare(std::size_t& counter, const char* what, double x, Result got, Result want) {
+        if (std::bit_cast<bitsOf<Result>>(got) == std::bit_cast<bitsOf<Result>>(want)) {
+            return;
+        }
+        ++counter;
         if (misrounded + misroundedFloat + exactMisrounded <= 5) {
             char line[160];
-            std::snprintf(line, sizeof line, "%s(%a) = %a, MPFR %a\n", what, x, got, want);
+            std::snprintf(line, sizeof line, "%s(%a) = %a, MPFR %a\n", what, x, double{got},
+                          double{want});
             firstFailures += line;
         }
     }
@@ -110,21 +125,10 @@ Tally verify(const std::vector<double>& args, std::size_t exactEvery) {
         reference.sinCos(x, wantSin, wantCos);
         ++t.arguments;
 
-        const double gotSin = maths::sin(x);
-        const double gotCos = maths::cos(x);
-        if (bits(gotSin) != bits(wantSin)) {
-            ++t.misrounded;
-            t.fail("sin", x, gotSin, wantSin);
-        }
-        if (bits(gotCos) != bits(wantCos)) {
-            ++t.misrounded;
-            t.fail("cos", x, gotCos, wantCos);
-        }
-        const float gotFloat = maths::sinToFloat(x);
-        if (bits(gotFloat) != bits(static_cast<float>(wantSin))) {
-            ++t.misroundedFloat;
-            t.fail("sinToFloat", x, gotFloat, static_cast<float>(wantSin));
-        }
+        t.compare(t.misrounded, "sin", x, maths::sin(x), wantSin);
+        t.compare(t.misrounded, "cos", x, maths::cos(x), wantCos);
+        t.compare(t.misroundedFloat, "sinToFloat", x, maths::sinToFloat(x),
+                  static_cast<float>(wantSin));
 
         const double ax = std::fabs(x);
         if (ax >= 0x1p-27 && ax < 0x1p20) {
@@ -135,16 +139,10 @@ Tally verify(const std::vector<double>& args, std::size_t exactEvery) {
         }
         if (i % exactEvery == 0 && ax >= 0x1p-27) {
             ++t.exactChecked;
-            const double exactSin = maths::detail::exactSinCos(x, Trig::Sine);
-            const double exactCos = maths::detail::exactSinCos(x, Trig::Cosine);
-            if (bits(exactSin) != bits(wantSin)) {
-                ++t.exactMisrounded;
-                t.fail("exact sin", x, exactSin, wantSin);
-            }
-            if (bits(exactCos) != bits(wantCos)) {
-                ++t.exactMisrounded;
-                t.fail("exact cos", x, exactCos, wantCos);
-            }
+            t.compare(t.exactMisrounded, "exact sin", x, maths::detail::exactSinCos(x, Trig::Sine),
+                      wantSin);
+            t.compare(t.exactMisrounded, "exact cos", x,
+                      maths::detail::exactSinCos(x, Trig::Cosine), wantCos);
         }
 
         t.libmSin += bits(std::sin(x)) != bits(wantSin) ? 1 : 0;
@@ -153,50 +151,49 @@ Tally verify(const std::vector<double>& args, std::size_t exactEvery) {
     return t;
 }
 
-void expectNoneMisrounded(const char* family, const std::vector<double>& args,
-                          std::size_t exactEvery) {
-    const Tally t = verify(args, exactEvery);
-    std::printf("%s\n", t.summary(family).c_str());
+// A family of arguments and its size in the full run: 10,000,000 arguments
+// in all, plus the hard cases. Every `exactEvery`-th one also goes to the
+// exact path alone.
+struct Family {
+    const char* name;
+    std::vector<double> (*arguments)(std::size_t count);
+    std::size_t fullCount;
+    std::size_t exactEvery;
+    friend void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
+};
+
+std::vector<double> hardCases(std::size_t) {
+    return test::hardCases();
+}
+
+const Family Families[] = {
+    {"OscillatorPhases", test::oscillatorPhases, 3'000'000, 97},
+    {"ResonanceArguments", test::resonanceArguments, 2'500'000, 97},
+    {"FlangerSweep", test::flangerSweep, 2'000'000, 97},
+    {"DoublesOfEveryMagnitude", test::anyDoubles, 1'000'000, 97},
+    {"NearMultiplesOfHalfPi", test::nearHalfPiMultiples, 1'000'000, 97},
+    {"FastReductionRange", test::reductionRange, 500'000, 97},
+    {"HardestKnownCases", hardCases, 0, 1},
+};
+
+class MpfrVerification : public ::testing::TestWithParam<Family> {};
+
+TEST_P(MpfrVerification, NoResultMisrounded) {
+    const Family& family = GetParam();
+    const std::vector<double> args = family.arguments(scaled(family.fullCount));
+    const Tally t = verify(args, family.exactEvery);
+    std::printf("%s\n", t.summary(family.name).c_str());
     EXPECT_EQ(t.arguments, args.size());
     EXPECT_EQ(t.misrounded, 0u) << t.firstFailures;
     EXPECT_EQ(t.misroundedFloat, 0u) << t.firstFailures;
     EXPECT_EQ(t.exactMisrounded, 0u) << t.firstFailures;
 }
 
-// 10,000,000 arguments in all in the full run, plus the hard cases.
-TEST(MpfrVerification, OscillatorPhases) {
-    expectNoneMisrounded("oscillator phases", test::oscillatorPhases(scaled(3'000'000)), 97);
-}
-
-TEST(MpfrVerification, ResonanceArguments) {
-    expectNoneMisrounded("resonance 2 pi f / rate", test::resonanceArguments(scaled(2'500'000)),
-                         97);
-}
-
-TEST(MpfrVerification, FlangerSweep) {
-    expectNoneMisrounded("flanger sweep", test::flangerSweep(scaled(2'000'000)), 97);
-}
-
-TEST(MpfrVerification, DoublesOfEveryMagnitude) {
-    expectNoneMisrounded("doubles of every magnitude", test::anyDoubles(scaled(1'000'000)), 97);
-}
-
-TEST(MpfrVerification, NearMultiplesOfHalfPi) {
-    expectNoneMisrounded("near multiples of pi/2", test::nearHalfPiMultiples(scaled(1'000'000)),
-                         97);
-}
-
-TEST(MpfrVerification, FastReductionRange) {
-    expectNoneMisrounded("fast reduction range", test::reductionRange(scaled(500'000)), 97);
-}
-
-TEST(MpfrVerification, HardestKnownCases) {
-    expectNoneMisrounded("hardest known cases", test::hardCases(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(Maths, MpfrVerification, ::testing::ValuesIn(Families), test::CaseName());
 
 // The sequencer's note frequencies: 440 * 1.0594630943592953^(n - 69) with the
 // power correctly rounded, for every note byte.
-TEST(MpfrVerification, NotePowers) {
+TEST(MpfrNoteVerification, EveryNotePowerRoundsCorrectly) {
     mpfr_t ratio;
     mpfr_t power;
     mpfr_inits2(53, ratio, power, static_cast<mpfr_ptr>(nullptr));
