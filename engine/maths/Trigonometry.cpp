@@ -169,13 +169,13 @@ template <typename Cosine> DoubleDouble sinOrCos(double s, double z, Cosine cosi
 // Plain-double sin s and cos s from z = s^2, the Taylor series to s^15 and
 // s^16 by Estrin's scheme: relative error below 2^-52 (truncation 2^-54 and
 // 2^-58, and the roundings). Compact builds use sin^2 + cos^2 = 1 instead.
-double plainSin(double s, double z) {
+[[maybe_unused]] double plainSin(double s, double z) {
     const double z2 = z * z;
     const double low = (Sin[0] + Sin[1] * z) + z2 * (Sin[2] + Sin[3] * z);
     const double high = (Sin[4] + Sin[5] * z) + z2 * Sin[6];
     return s + s * (z * (low + (z2 * z2) * high));
 }
-double plainCos(double z) {
+[[maybe_unused]] double plainCos(double z) {
     const double z2 = z * z;
     const double low = (-0.5 + Cos[0] * z) + z2 * (Cos[1] + Cos[2] * z);
     const double high = (Cos[3] + Cos[4] * z) + z2 * (Cos[5] + Cos[6] * z);
