@@ -55,7 +55,8 @@ inline double fabs(double x) {
 [[gnu::const]] double semitonePower(int k);
 
 namespace detail {
-[[gnu::const]] double remainderBeyondDouble(double x, double y);
+// fmod for the other cases: NaN, infinity, a zero y, a quotient of 2 or more.
+[[gnu::const]] double remainderByLongDivision(double x, double y);
 } // namespace detail
 
 // x - n * y with n = x / y truncated toward zero, exactly, as C's fmod: the
@@ -71,7 +72,7 @@ inline double fmod(double x, double y) {
     if (ax < 2.0 * ay) {
         return __builtin_copysign(ax - ay, x);
     }
-    return detail::remainderBeyondDouble(x, y);
+    return detail::remainderByLongDivision(x, y);
 }
 
 // IEEE square root, exact by definition. With -fno-math-errno (the engine's

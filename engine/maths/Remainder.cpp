@@ -32,7 +32,7 @@ std::uint64_t significand(std::uint64_t bits, int& exponent) {
 // Schoolbook long division of the significands, keeping only the remainder:
 // every step is exact, and so is the result (a remainder is always
 // representable). 11 quotient bits per step while there are that many left.
-double remainderBeyondDouble(double x, double y) {
+double remainderByLongDivision(double x, double y) {
     std::uint64_t ux = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t sign = ux & SignBit;
     ux &= ~SignBit;
