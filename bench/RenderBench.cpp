@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 
 namespace kilosynth {
 namespace {
@@ -31,11 +32,21 @@ void BM_RenderHeavyPatch(benchmark::State& state) {
     renderPatch(state, test::makeHeavyPatch);
 }
 
+// This file is built twice: once as it is, once with the C library's maths
+// (see CMakeLists.txt); the second set of benchmarks carries a "Libm" suffix.
+#if defined(KILOSYNTH_BENCH_LIBM_MATHS)
+constexpr const char* Maths = "Libm";
+#else
+constexpr const char* Maths = "";
+#endif
+
 BENCHMARK(BM_RenderStartupPatch)
+    ->Name(std::string("BM_RenderStartupPatch") + Maths)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderHeavyPatch)
+    ->Name(std::string("BM_RenderHeavyPatch") + Maths)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

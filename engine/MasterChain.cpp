@@ -3,9 +3,9 @@
 #include "engine/Constants.h"
 #include "engine/Conversion.h"
 #include "engine/Patch.h"
+#include "engine/maths/Maths.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kilosynth {
 
@@ -20,7 +20,7 @@ struct ChainParameters {
     explicit ChainParameters(const Patch& p, int n)
         : limit(single(p.limit * double{ByteScale} * 10.0)),
           wrap(single(double{single(p.wrap * double{ByteScale})} * 20.0)),
-          cut(single(std::sqrt(double{single(p.cutoff * double{ByteScale})}))),
+          cut(single(maths::sqrt(double{single(p.cutoff * double{ByteScale})}))),
           freq(single(double{single(double{p.resonanceFreq} * double{ByteScale})} * 100.0)),
           reso(single(double{single(p.reso * double{ByteScale})} * 50.0)),
           volume(single(p.volume * double{VolumeScale})), delayLength(25 * p.delayTime + 1),
@@ -48,8 +48,8 @@ void overdriveAndWrap(Patch& p, const ChainParameters& q, int n) {
         const double g = p.modulate(q.limit, p.limitSource, i);
         const float y = single(clampUnit(x * (g + 1.0)));
         const double h = p.modulate(q.wrap, p.wrapSource, i);
-        const double w = std::fabs(roundedProduct(h + 1.0, double{y}) + 1.0);
-        double a = std::fmod(w, 2.0);
+        const double w = maths::fabs(roundedProduct(h + 1.0, double{y}) + 1.0);
+        double a = maths::fmod(w, 2.0);
         // The parity of trunc(w / 2). Beyond the int64 range (or for NaN and
         // infinity) the half is even, so the fold is left as it is.
         const double half = w * 0.5;
@@ -76,7 +76,7 @@ void lowPass(Patch& p, const ChainParameters& q, int n) {
 // and turns the rest of the signal into NaN, which the volume stage clamps.
 void resonance(Patch& p, const ChainParameters& q, int n) {
     float* mix = p.mix.data();
-    const double sqrt2 = std::sqrt(2.0);
+    const double sqrt2 = maths::sqrt(2.0);
     const double rate = p.rate;
     float s0 = 0.0f; // rate of change
     float s1 = 0.0f; // output
@@ -84,7 +84,7 @@ void resonance(Patch& p, const ChainParameters& q, int n) {
         const double x = mix[i];
         const float f = single(p.modulate(q.freq, p.resonanceFreqSource, i));
         const double r = p.modulate(q.reso, p.resoSource, i);
-        const double c = std::cos((double{f} * TwoPi) / rate);
+        const double c = maths::cos((double{f} * TwoPi) / rate);
         const double k = 2.0 - roundedProduct(2.0, c);
         const double v = roundedProduct(k, x - double{s1}) + double{s0};
         s0 = single(v);
@@ -92,7 +92,7 @@ void resonance(Patch& p, const ChainParameters& q, int n) {
         mix[i] = s1;
         const double d = single(c - 1.0);
         const double factor =
-            (roundedProduct(sqrt2, std::sqrt(-(d * d * d))) + roundedProduct(r, d)) / (r * d);
+            (roundedProduct(sqrt2, maths::sqrt(-(d * d * d))) + roundedProduct(r, d)) / (r * d);
         s0 = single(double{s0} * factor);
     }
 }
@@ -122,11 +122,11 @@ void flanger(Patch& p, const ChainParameters& q, int n) {
     for (int i = 0; i < n - 1; ++i) {
         const double x = mix[i];
         const double t =
-            i - roundedProduct(std::sin(i * double{q.flangerRate}) + 1.0, double{q.flangerDepth});
+            i - roundedProduct(maths::sin(i * double{q.flangerRate}) + 1.0, double{q.flangerDepth});
         // t never exceeds i; the bounds also keep the conversion defined.
         const float tap = t >= 0.0 ? std::min(single(t), static_cast<float>(i)) : 0.0f;
         const int j = static_cast<int>(tap);
-        const double phi = std::fmod(double{tap}, 1.0);
+        const double phi = maths::fmod(double{tap}, 1.0);
         const double a = mix[j];
         const double b = mix[j + 1];
         mix[i] = single((roundedProduct(b - a, phi) + a + x) * 0.5);

@@ -1,9 +1,9 @@
 #include "engine/Oscillator.h"
 
 #include "engine/Patch.h"
+#include "engine/maths/Maths.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kilosynth {
 
@@ -58,7 +58,7 @@ void Oscillator::render() {
                 : frequency;
         const auto freq = static_cast<float>(patch.modulate(freqIn, frequencySource, i));
         const double period = rate / double{freq};
-        const auto s = static_cast<float>(std::sin((double{phase} * TwoPi) / period));
+        const float s = maths::sinToFloat((double{phase} * TwoPi) / period);
 
         double v = 0.0;
         switch (type) {
@@ -66,7 +66,8 @@ void Oscillator::render() {
             v = double{s} * double(amp);
             break;
         case WaveType::Saw: {
-            const double m = std::fmod(((double{freq} * double{phase}) / (rate * 0.5)) * 0.5, 1.0);
+            const double m =
+                maths::fmod(((double{freq} * double{phase}) / (rate * 0.5)) * 0.5, 1.0);
             v = (roundedProduct(2.0, m) - 1.0) * double(amp);
             break;
         }
@@ -92,7 +93,7 @@ void Oscillator::render() {
         // The wrap uses the frequency of the sample just produced; at or below
         // 0.0001 Hz (or negative) the counter just goes on counting.
         if (double{freq} > 0.0001) {
-            phase = static_cast<float>(std::fmod(double{phase}, period));
+            phase = static_cast<float>(maths::fmod(double{phase}, period));
         }
     }
 }

@@ -2,19 +2,16 @@
 
 #include "engine/Constants.h"
 #include "engine/Patch.h"
+#include "engine/maths/Maths.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kilosynth {
 
 namespace {
 
-// The double nearest the twelfth root of 2.
-constexpr double SemitoneRatio = 1.0594630943592953;
-
 double noteHz(std::uint8_t note) {
-    return roundedProduct(440.0, std::pow(SemitoneRatio, note - 69));
+    return roundedProduct(440.0, maths::semitonePower(note - 69));
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+# Runs every program in DIGESTS and fails unless all print the same digest.
+set(first "")
+foreach(program IN LISTS DIGESTS)
+    execute_process(COMMAND ${program} OUTPUT_VARIABLE digest RESULT_VARIABLE status
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${program} failed (${status})")
+    endif()
+    message(STATUS "${program}: ${digest}")
+    if(first STREQUAL "")
+        set(first "${digest}")
+    elseif(NOT digest STREQUAL first)
+        message(FATAL_ERROR "${program} computes other bits: ${digest}, not ${first}")
+    endif()
+endforeach()
