@@ -100,17 +100,6 @@ TEST(AtomicWrite, WritesAnEmptyFile) {
     EXPECT_EQ(std::filesystem::file_size(target), 0u);
 }
 
-TEST(AtomicWrite, AReplacedFileKeepsItsPermissions) {
-    using std::filesystem::perms;
-    const TempDir dir;
-    const auto target = dir / "target.trq";
-    test::writeBytes(target, bytesOf("old"));
-    const perms mode = perms::owner_read | perms::owner_write | perms::group_read;
-    std::filesystem::permissions(target, mode);
-    ASSERT_TRUE(writeFileAtomically(target, NewContent).ok());
-    EXPECT_EQ(std::filesystem::status(target).permissions(), mode);
-}
-
 TEST(AtomicWrite, TriesAnotherNameWhenTheTemporaryNameIsTaken) {
     const TempDir dir;
     const auto target = dir / "target.trq";
@@ -166,13 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return dir / "plain" / "out.wav";
                    },
                    "cannot create the file: " +
-                       std::make_error_code(std::errc::not_a_directory).message()},
-        FolderCase{"targetIsAFolder",
-                   [](const std::filesystem::path& dir) {
-                       std::filesystem::create_directory(dir / "sub");
-                       return dir / "sub";
-                   },
-                   "it is a folder, not a file"}),
+                       std::make_error_code(std::errc::not_a_directory).message()}),
     test::CaseName{});
 
 TEST(AtomicWrite, ReadOnlyFolderFailsCleanly) {

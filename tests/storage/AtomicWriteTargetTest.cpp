@@ -1,0 +1,504 @@
+// What the atomic writer does with what it finds at the target: it writes
+// only over a regular file, leaves everything else as it was, keeps the old
+// file's permissions and owner, clears the leftovers of killed runs, and
+// turns a file size limit into a plain write error.
+
+#include "storage/AtomicWrite.h"
+#include "storage/FileDescriptor.h"
+#include "storage/TemporaryFileName.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/DiskState.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kilosynth {
+namespace {
+
+namespace fs = std::filesystem;
+using test::bytesOf;
+using test::TempDir;
+using Lines = std::vector<std::string>;
+
+const std::vector<std::uint8_t> NewContent = bytesOf("NEW");
+
+void makeFile(const fs::path& path, const std::string& text) {
+    test::writeBytes(path, bytesOf(text));
+}
+
+std::string errorText(std::errc error) {
+    return std::make_error_code(error).message();
+}
+
+// File names at and around the longest a folder takes (255 bytes here).
+const std::string Name250 = std::string(246, 'n') + ".wav";
+const std::string Name255 = std::string(251, 'n') + ".wav";
+const std::string Name256 = std::string(252, 'n') + ".wav";
+
+struct TargetCase {
+    const char* name;
+    // Prepares the folder and returns the target; an empty path when this
+    // system does not let the test make what it needs (a device node).
+    fs::path (*prepare)(const fs::path& dir);
+    std::string message; // empty when the write succeeds
+    Lines after;         // what is on disk afterwards (test::diskState)
+    friend void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AtomicWriteTarget : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(AtomicWriteTarget, WritesOnlyOverARegularFile) {
+    const auto& c = GetParam();
+    const TempDir dir;
+    const fs::path target = c.prepare(dir.path());
+    if (target.empty()) {
+        GTEST_SKIP() << "cannot make a device node or change an owner here (needs root)";
+    }
+
+    const FileResult result = writeFileAtomically(target, NewContent);
+
+    if (c.message.empty()) {
+        EXPECT_TRUE(result.ok()) << result.error;
+    } else {
+        EXPECT_EQ(result.status, FileResult::Status::WriteFailed);
+    }
+    EXPECT_EQ(result.error, c.message);
+    EXPECT_EQ(test::diskState(dir.path()), c.after);
+}
+
+fs::path makeDeviceNode(const fs::path& path) {
+    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        return {};
+    }
+    return path;
+}
+
+const std::string HiddenTemporary = ".out.wav.0123abcd.tmp";
+
+INSTANTIATE_TEST_SUITE_P(Storage, AtomicWriteTarget,
+                         ::testing::Values(TargetCase{"newFile",
+                                                      [](const fs::path& dir) {
+                                                          return dir / "out.wav";
+                                                      },
+                                                      "", Lines{"out.wav = NEW"}},
+                                           TargetCase{"regularFile",
+                                                      [](const fs::path& dir) {
+                                                          makeFile(dir / "out.wav", "old");
+                                                          return dir / "out.wav";
+                                                      },
+                                                      "", Lines{"out.wav = NEW"}},
+                                           TargetCase{
+                                               "symlinkToARegularFile",
+                                               [](const fs::path& dir) {
+                                                   makeFile(dir / "real.wav", "old");
+                                                   fs::create_symlink("real.wav", dir / "link.wav");
+                                                   return dir / "link.wav";
+                                               },
+                                               "", Lines{"link.wav -> real.wav", "real.wav = NEW"}},
+                                           TargetCase{"symlinkIntoAnotherFolder",
+                                                      [](const fs::path& dir) {
+                                                          fs::create_directory(dir / "sub");
+                                                          makeFile(dir / "sub" / "real.wav", "old");
+                                                          fs::create_symlink("sub/real.wav",
+                                                                             dir / "link.wav");
+                                                          return dir / "link.wav";
+                                                      },
+                                                      "",
+                                                      Lines{"link.wav -> sub/real.wav", "sub/",
+                                                            "sub/real.wav = NEW"}},
+                                           TargetCase{"danglingSymlink",
+                                                      [](const fs::path& dir) {
+                                                          fs::create_symlink("missing.wav",
+                                                                             dir / "link.wav");
+                                                          return dir / "link.wav";
+                                                      },
+                                                      "it is a symbolic link to a missing file",
+                                                      Lines{"link.wav -> missing.wav"}},
+                                           TargetCase{
+                                               "symlinkLoop",
+                                               [](const fs::path& dir) {
+                                                   fs::create_symlink("b.wav", dir / "a.wav");
+                                                   fs::create_symlink("a.wav", dir / "b.wav");
+                                                   return dir / "a.wav";
+                                               },
+                                               "cannot follow the symbolic link: " +
+                                                   errorText(
+                                                       std::errc::too_many_symbolic_link_levels),
+                                               Lines{"a.wav -> b.wav", "b.wav -> a.wav"}},
+                                           TargetCase{
+                                               "fifo",
+                                               [](const fs::path& dir) {
+                                                   mkfifo((dir / "out.wav").c_str(), 0644);
+                                                   return dir / "out.wav";
+                                               },
+                                               "it is a FIFO (named pipe), not a regular file",
+                                               Lines{"out.wav: FIFO"}},
+                                           TargetCase{"deviceNode",
+                                                      [](const fs::path& dir) {
+                                                          return makeDeviceNode(dir / "null");
+                                                      },
+                                                      "it is a device, not a regular file",
+                                                      Lines{"null: device 1,3"}},
+                                           TargetCase{
+                                               "symlinkToADeviceNode",
+                                               [](const fs::path& dir) {
+                                                   fs::create_symlink("null", dir / "out.wav");
+                                                   return makeDeviceNode(dir / "null").empty()
+                                                              ? fs::path()
+                                                              : dir / "out.wav";
+                                               },
+                                               "it is a device, not a regular file",
+                                               Lines{"null: device 1,3", "out.wav -> null"}},
+                                           TargetCase{
+                                               "socket",
+                                               [](const fs::path& dir) {
+                                                   const auto path = dir / "out.sock";
+                                                   const FileDescriptor socket(
+                                                       ::socket(AF_UNIX, SOCK_STREAM, 0));
+                                                   sockaddr_un address{};
+                                                   address.sun_family = AF_UNIX;
+                                                   path.string().copy(address.sun_path,
+                                                                      sizeof address.sun_path - 1);
+                                                   bind(socket.get(),
+                                                        reinterpret_cast<const sockaddr*>(&address),
+                                                        sizeof address);
+                                                   return path;
+                                               },
+                                               "it is a socket, not a regular file",
+                                               Lines{"out.sock: socket"}},
+                                           TargetCase{"folder",
+                                                      [](const fs::path& dir) {
+                                                          fs::create_directory(dir / "sub");
+                                                          makeFile(dir / "sub" / "keep", "old");
+                                                          return dir / "sub";
+                                                      },
+                                                      "it is a folder, not a file",
+                                                      Lines{"sub/", "sub/keep = old"}},
+                                           TargetCase{
+                                               "readOnlyFile",
+                                               [](const fs::path& dir) {
+                                                   makeFile(dir / "out.wav", "old");
+                                                   fs::permissions(dir / "out.wav",
+                                                                   fs::perms::owner_read |
+                                                                       fs::perms::group_read |
+                                                                       fs::perms::others_read);
+                                                   return dir / "out.wav";
+                                               },
+                                               "the file is read-only", Lines{"out.wav = old"}},
+                                           TargetCase{"hardLinkedFile",
+                                                      [](const fs::path& dir) {
+                                                          makeFile(dir / "a.wav", "old");
+                                                          fs::create_hard_link(dir / "a.wav",
+                                                                               dir / "b.wav");
+                                                          return dir / "b.wav";
+                                                      },
+                                                      "the file has 2 hard links; the other names "
+                                                      "would keep the old content",
+                                                      Lines{"a.wav = old", "b.wav = old"}},
+                                           TargetCase{
+                                               "name250Bytes",
+                                               [](const fs::path& dir) { return dir / Name250; },
+                                               "", Lines{Name250 + " = NEW"}},
+                                           TargetCase{"name255Bytes",
+                                                      [](const fs::path& dir) {
+                                                          makeFile(dir / Name255, "old");
+                                                          return dir / Name255;
+                                                      },
+                                                      "", Lines{Name255 + " = NEW"}},
+                                           TargetCase{
+                                               "nameTooLong",
+                                               [](const fs::path& dir) { return dir / Name256; },
+                                               "cannot create the file: " +
+                                                   errorText(std::errc::filename_too_long),
+                                               Lines{}},
+                                           TargetCase{"leftoversOfKilledRuns",
+                                                      [](const fs::path& dir) {
+                                                          makeFile(dir / "out.wav", "old");
+                                                          makeFile(dir / HiddenTemporary, "half");
+                                                          makeFile(dir / ".out.wav.ffffffff.tmp",
+                                                                   "");
+                                                          return dir / "out.wav";
+                                                      },
+                                                      "", Lines{"out.wav = NEW"}},
+                                           TargetCase{"leftoverOfALongName",
+                                                      [](const fs::path& dir) {
+                                                          makeFile(
+                                                              dir / TemporaryFileName(Name255, 255)
+                                                                        .make(0x1234),
+                                                              "half");
+                                                          return dir / Name255;
+                                                      },
+                                                      "", Lines{Name255 + " = NEW"}},
+                                           TargetCase{"filesThatAreNotLeftovers",
+                                                      [](const fs::path& dir) {
+                                                          for (const char* name :
+                                                               {".other.wav.0123abcd.tmp",
+                                                                ".out.wav.0123ABCD.tmp",
+                                                                ".out.wav.0123abc.tmp",
+                                                                "out.wav.0123abcd.tmp",
+                                                                ".out.wav.tmp"}) {
+                                                              makeFile(dir / name, "keep");
+                                                          }
+                                                          fs::create_directory(dir /
+                                                                               HiddenTemporary);
+                                                          return dir / "out.wav";
+                                                      },
+                                                      "",
+                                                      Lines{".other.wav.0123abcd.tmp = keep",
+                                                            ".out.wav.0123ABCD.tmp = keep",
+                                                            ".out.wav.0123abc.tmp = keep",
+                                                            HiddenTemporary + "/",
+                                                            ".out.wav.tmp = keep", "out.wav = NEW",
+                                                            "out.wav.0123abcd.tmp = keep"}},
+                                           TargetCase{"leftoverOfAnotherUser",
+                                                      [](const fs::path& dir) {
+                                                          makeFile(dir / HiddenTemporary, "theirs");
+                                                          if (lchown(
+                                                                  (dir / HiddenTemporary).c_str(),
+                                                                  1234, 1234) != 0) {
+                                                              return fs::path();
+                                                          }
+                                                          return dir / "out.wav";
+                                                      },
+                                                      "",
+                                                      Lines{HiddenTemporary + " = theirs",
+                                                            "out.wav = NEW"}}),
+                         test::CaseName{});
+
+// A writer still at work holds its temporary file locked: a second writer of
+// the same target leaves it alone.
+TEST(AtomicWrite, LeavesATemporaryFileThatARunningWriterHolds) {
+    const TempDir dir;
+    makeFile(dir / HiddenTemporary, "in progress");
+    const FileDescriptor held(::open((dir / HiddenTemporary).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(held.get(), LOCK_EX), 0);
+
+    ASSERT_TRUE(writeFileAtomically(dir / "out.wav", NewContent).ok());
+
+    EXPECT_EQ(test::diskState(dir.path()),
+              (Lines{HiddenTemporary + " = in progress", "out.wav = NEW"}));
+}
+
+struct ModeCase {
+    const char* name;
+    mode_t before;
+    mode_t after;
+    bool otherOwner; // the old file belongs to uid and gid 1234 (needs root)
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Stands in for the temporary file and notes its permissions and owner as
+// the first byte is written.
+struct FirstWriteWitness {
+    struct stat atFirstWrite {};
+    bool wrote = false;
+
+    OutputFileFactory factory() {
+        return [this](const fs::path& path, std::error_code& error) -> std::unique_ptr<OutputFile> {
+            auto file = StdioOutputFile::create(path, error);
+            if (file == nullptr) {
+                return nullptr;
+            }
+            return std::make_unique<Witnessed>(std::move(file), path, *this);
+        };
+    }
+
+    class Witnessed final : public OutputFile {
+    public:
+        Witnessed(std::unique_ptr<OutputFile> file, fs::path path, FirstWriteWitness& witness)
+            : file_(std::move(file)), path_(std::move(path)), witness_(witness) {}
+        std::error_code write(std::span<const std::uint8_t> bytes) override {
+            if (!witness_.wrote) {
+                witness_.wrote = lstat(path_.c_str(), &witness_.atFirstWrite) == 0;
+            }
+            return file_->write(bytes);
+        }
+        std::error_code sync() override { return file_->sync(); }
+        std::error_code close() override { return file_->close(); }
+
+    private:
+        std::unique_ptr<OutputFile> file_;
+        fs::path path_;
+        FirstWriteWitness& witness_;
+    };
+};
+
+class AtomicWriteMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(AtomicWriteMode, TheNewFileTakesTheOldOnesPermissionsBeforeItsContent) {
+    const auto& c = GetParam();
+    const TempDir dir;
+    const auto target = dir / "out.trq";
+    makeFile(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), c.before), 0);
+    uid_t owner = geteuid();
+    gid_t group = getegid();
+    if (c.otherOwner) {
+        owner = group = 1234;
+        if (lchown(target.c_str(), owner, group) != 0) {
+            GTEST_SKIP() << "cannot give a file to another user here (needs root)";
+        }
+    }
+    FirstWriteWitness witness;
+
+    ASSERT_TRUE(writeFileAtomically(target, NewContent, witness.factory()).ok());
+
+    struct stat st {};
+    ASSERT_EQ(lstat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    // Already so while the content was written: never open to more people.
+    ASSERT_TRUE(witness.wrote);
+    EXPECT_EQ(witness.atFirstWrite.st_mode & 07777, c.after);
+    EXPECT_EQ(witness.atFirstWrite.st_uid, owner);
+    EXPECT_EQ(witness.atFirstWrite.st_gid, group);
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    EXPECT_EQ(test::readBytes(target), NewContent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, AtomicWriteMode,
+                         ::testing::Values(ModeCase{"ownerOnly", 0600, 0600, false},
+                                           ModeCase{"groupReadable", 0640, 0640, false},
+                                           ModeCase{"everyoneReadable", 0664, 0664, false},
+                                           ModeCase{"writeOnly", 0200, 0200, false},
+                                           ModeCase{"setIdBitsDropped", 06754, 0754, false},
+                                           ModeCase{"anotherUsersFile", 0640, 0640, true}),
+                         test::CaseName{});
+
+// Sets the process's umask for the life of the object.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : saved_(umask(mask)) {}
+    ~Umask() { umask(saved_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
+TEST(AtomicWrite, ANewFileGetsTheUsualPermissionsOfTheUmask) {
+    for (const auto& [mask, expected] : {std::pair<mode_t, mode_t>{027, 0640}, {0, 0666}}) {
+        const TempDir dir;
+        const Umask scoped(mask);
+        ASSERT_TRUE(writeFileAtomically(dir / "new.wav", NewContent).ok());
+        struct stat st {};
+        ASSERT_EQ(lstat((dir / "new.wav").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, expected) << "umask " << mask;
+    }
+}
+
+// Lowers the largest file this process may write for the life of the
+// object; SIGXFSZ keeps its default action, which ends the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+TEST(AtomicWrite, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
+    ASSERT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL);
+    const TempDir dir;
+    const auto target = dir / "out.wav";
+    makeFile(target, "old");
+    const std::vector<std::uint8_t> large(100000, 0x5A);
+    FileResult result;
+    {
+        const FileSizeLimit limit(4096);
+        result = writeFileAtomically(target, large);
+    }
+    EXPECT_EQ(result.status, FileResult::Status::WriteFailed);
+    EXPECT_NE(result.error.find(errorText(std::errc::file_too_large)), std::string::npos)
+        << result.error;
+    EXPECT_EQ(test::diskState(dir.path()), Lines{"out.wav = old"});
+    // Nothing is left pending or blocked for later.
+    sigset_t pending;
+    sigset_t blocked;
+    ASSERT_EQ(sigpending(&pending), 0);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &blocked), 0);
+    EXPECT_EQ(sigismember(&pending, SIGXFSZ), 0);
+    EXPECT_EQ(sigismember(&blocked, SIGXFSZ), 0);
+}
+
+// The outcome of a write made by another user (nobody), in a child process:
+// the status, then the message.
+std::pair<int, std::string> writeAsNobody(const fs::path& target) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return {-1, "no pipe"};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string report = "x";
+        if (setgid(65534) == 0 && setuid(65534) == 0) {
+            const FileResult result = writeFileAtomically(target, NewContent);
+            report = std::to_string(static_cast<int>(result.status)) + result.error;
+        }
+        [[maybe_unused]] const auto written = ::write(channel[1], report.data(), report.size());
+        _exit(0);
+    }
+    ::close(channel[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    waitpid(child, nullptr, 0);
+    if (report.empty() || report[0] == 'x') {
+        return {-1, "could not become another user"};
+    }
+    return {report[0] - '0', report.substr(1)};
+}
+
+TEST(AtomicWrite, RefusesAFileTheUserMayNotWrite) {
+    // Writable by its group only; the writer is neither its owner nor in it.
+    const TempDir dir;
+    const auto folder = dir / "shared";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+    makeFile(folder / "out.wav", "old");
+    ASSERT_EQ(chmod((folder / "out.wav").c_str(), 0060), 0);
+
+    std::pair<int, std::string> outcome;
+    if (geteuid() == 0) {
+        outcome = writeAsNobody(folder / "out.wav");
+        ASSERT_NE(outcome.first, -1) << outcome.second;
+    } else {
+        const FileResult result = writeFileAtomically(folder / "out.wav", NewContent);
+        outcome = {static_cast<int>(result.status), result.error};
+    }
+
+    EXPECT_EQ(outcome.first, static_cast<int>(FileResult::Status::WriteFailed));
+    EXPECT_EQ(outcome.second,
+              "cannot replace the file: " + errorText(std::errc::permission_denied));
+    ASSERT_EQ(chmod((folder / "out.wav").c_str(), 0600), 0);
+    EXPECT_EQ(test::diskState(folder), Lines{"out.wav = old"});
+}
+
+} // namespace
+} // namespace kilosynth
