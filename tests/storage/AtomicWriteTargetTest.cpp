@@ -9,6 +9,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/DiskState.h"
 #include "tests/support/Files.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <csignal>
@@ -16,10 +17,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +47,8 @@ const std::string Name256 = std::string(252, 'n') + ".wav";
 struct TargetCase {
     const char* name;
     // Prepares the folder and returns the target; an empty path when this
-    // system does not let the test make what it needs (a device node).
+    // system does not let the test make what it needs (a device node, a file
+    // of another user).
     fs::path (*prepare)(const fs::path& dir);
     std::string message; // empty when the write succeeds
     Lines after;         // what is on disk afterwards (test::diskState)
@@ -77,203 +76,146 @@ TEST_P(AtomicWriteTarget, WritesOnlyOverARegularFile) {
     EXPECT_EQ(test::diskState(dir.path()), c.after);
 }
 
-fs::path makeDeviceNode(const fs::path& path) {
-    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-        return {};
-    }
-    return path;
-}
-
 const std::string HiddenTemporary = ".out.wav.0123abcd.tmp";
 
-INSTANTIATE_TEST_SUITE_P(Storage, AtomicWriteTarget,
-                         ::testing::Values(TargetCase{"newFile",
-                                                      [](const fs::path& dir) {
-                                                          return dir / "out.wav";
-                                                      },
-                                                      "", Lines{"out.wav = NEW"}},
-                                           TargetCase{"regularFile",
-                                                      [](const fs::path& dir) {
-                                                          makeFile(dir / "out.wav", "old");
-                                                          return dir / "out.wav";
-                                                      },
-                                                      "", Lines{"out.wav = NEW"}},
-                                           TargetCase{
-                                               "symlinkToARegularFile",
-                                               [](const fs::path& dir) {
-                                                   makeFile(dir / "real.wav", "old");
-                                                   fs::create_symlink("real.wav", dir / "link.wav");
-                                                   return dir / "link.wav";
-                                               },
-                                               "", Lines{"link.wav -> real.wav", "real.wav = NEW"}},
-                                           TargetCase{"symlinkIntoAnotherFolder",
-                                                      [](const fs::path& dir) {
-                                                          fs::create_directory(dir / "sub");
-                                                          makeFile(dir / "sub" / "real.wav", "old");
-                                                          fs::create_symlink("sub/real.wav",
-                                                                             dir / "link.wav");
-                                                          return dir / "link.wav";
-                                                      },
-                                                      "",
-                                                      Lines{"link.wav -> sub/real.wav", "sub/",
-                                                            "sub/real.wav = NEW"}},
-                                           TargetCase{"danglingSymlink",
-                                                      [](const fs::path& dir) {
-                                                          fs::create_symlink("missing.wav",
-                                                                             dir / "link.wav");
-                                                          return dir / "link.wav";
-                                                      },
-                                                      "it is a symbolic link to a missing file",
-                                                      Lines{"link.wav -> missing.wav"}},
-                                           TargetCase{
-                                               "symlinkLoop",
-                                               [](const fs::path& dir) {
-                                                   fs::create_symlink("b.wav", dir / "a.wav");
-                                                   fs::create_symlink("a.wav", dir / "b.wav");
-                                                   return dir / "a.wav";
-                                               },
-                                               "cannot follow the symbolic link: " +
-                                                   errorText(
-                                                       std::errc::too_many_symbolic_link_levels),
-                                               Lines{"a.wav -> b.wav", "b.wav -> a.wav"}},
-                                           TargetCase{
-                                               "fifo",
-                                               [](const fs::path& dir) {
-                                                   mkfifo((dir / "out.wav").c_str(), 0644);
-                                                   return dir / "out.wav";
-                                               },
-                                               "it is a FIFO (named pipe), not a regular file",
-                                               Lines{"out.wav: FIFO"}},
-                                           TargetCase{"deviceNode",
-                                                      [](const fs::path& dir) {
-                                                          return makeDeviceNode(dir / "null");
-                                                      },
-                                                      "it is a device, not a regular file",
-                                                      Lines{"null: device 1,3"}},
-                                           TargetCase{
-                                               "symlinkToADeviceNode",
-                                               [](const fs::path& dir) {
-                                                   fs::create_symlink("null", dir / "out.wav");
-                                                   return makeDeviceNode(dir / "null").empty()
-                                                              ? fs::path()
-                                                              : dir / "out.wav";
-                                               },
-                                               "it is a device, not a regular file",
-                                               Lines{"null: device 1,3", "out.wav -> null"}},
-                                           TargetCase{
-                                               "socket",
-                                               [](const fs::path& dir) {
-                                                   const auto path = dir / "out.sock";
-                                                   const FileDescriptor socket(
-                                                       ::socket(AF_UNIX, SOCK_STREAM, 0));
-                                                   sockaddr_un address{};
-                                                   address.sun_family = AF_UNIX;
-                                                   path.string().copy(address.sun_path,
-                                                                      sizeof address.sun_path - 1);
-                                                   bind(socket.get(),
-                                                        reinterpret_cast<const sockaddr*>(&address),
-                                                        sizeof address);
-                                                   return path;
-                                               },
-                                               "it is a socket, not a regular file",
-                                               Lines{"out.sock: socket"}},
-                                           TargetCase{"folder",
-                                                      [](const fs::path& dir) {
-                                                          fs::create_directory(dir / "sub");
-                                                          makeFile(dir / "sub" / "keep", "old");
-                                                          return dir / "sub";
-                                                      },
-                                                      "it is a folder, not a file",
-                                                      Lines{"sub/", "sub/keep = old"}},
-                                           TargetCase{
-                                               "readOnlyFile",
-                                               [](const fs::path& dir) {
-                                                   makeFile(dir / "out.wav", "old");
-                                                   fs::permissions(dir / "out.wav",
-                                                                   fs::perms::owner_read |
-                                                                       fs::perms::group_read |
-                                                                       fs::perms::others_read);
-                                                   return dir / "out.wav";
-                                               },
-                                               "the file is read-only", Lines{"out.wav = old"}},
-                                           TargetCase{"hardLinkedFile",
-                                                      [](const fs::path& dir) {
-                                                          makeFile(dir / "a.wav", "old");
-                                                          fs::create_hard_link(dir / "a.wav",
-                                                                               dir / "b.wav");
-                                                          return dir / "b.wav";
-                                                      },
-                                                      "the file has 2 hard links; the other names "
-                                                      "would keep the old content",
-                                                      Lines{"a.wav = old", "b.wav = old"}},
-                                           TargetCase{
-                                               "name250Bytes",
-                                               [](const fs::path& dir) { return dir / Name250; },
-                                               "", Lines{Name250 + " = NEW"}},
-                                           TargetCase{"name255Bytes",
-                                                      [](const fs::path& dir) {
-                                                          makeFile(dir / Name255, "old");
-                                                          return dir / Name255;
-                                                      },
-                                                      "", Lines{Name255 + " = NEW"}},
-                                           TargetCase{
-                                               "nameTooLong",
-                                               [](const fs::path& dir) { return dir / Name256; },
-                                               "cannot create the file: " +
-                                                   errorText(std::errc::filename_too_long),
-                                               Lines{}},
-                                           TargetCase{"leftoversOfKilledRuns",
-                                                      [](const fs::path& dir) {
-                                                          makeFile(dir / "out.wav", "old");
-                                                          makeFile(dir / HiddenTemporary, "half");
-                                                          makeFile(dir / ".out.wav.ffffffff.tmp",
-                                                                   "");
-                                                          return dir / "out.wav";
-                                                      },
-                                                      "", Lines{"out.wav = NEW"}},
-                                           TargetCase{"leftoverOfALongName",
-                                                      [](const fs::path& dir) {
-                                                          makeFile(
-                                                              dir / TemporaryFileName(Name255, 255)
-                                                                        .make(0x1234),
-                                                              "half");
-                                                          return dir / Name255;
-                                                      },
-                                                      "", Lines{Name255 + " = NEW"}},
-                                           TargetCase{"filesThatAreNotLeftovers",
-                                                      [](const fs::path& dir) {
-                                                          for (const char* name :
-                                                               {".other.wav.0123abcd.tmp",
-                                                                ".out.wav.0123ABCD.tmp",
-                                                                ".out.wav.0123abc.tmp",
-                                                                "out.wav.0123abcd.tmp",
-                                                                ".out.wav.tmp"}) {
-                                                              makeFile(dir / name, "keep");
-                                                          }
-                                                          fs::create_directory(dir /
-                                                                               HiddenTemporary);
-                                                          return dir / "out.wav";
-                                                      },
-                                                      "",
-                                                      Lines{".other.wav.0123abcd.tmp = keep",
-                                                            ".out.wav.0123ABCD.tmp = keep",
-                                                            ".out.wav.0123abc.tmp = keep",
-                                                            HiddenTemporary + "/",
-                                                            ".out.wav.tmp = keep", "out.wav = NEW",
-                                                            "out.wav.0123abcd.tmp = keep"}},
-                                           TargetCase{"leftoverOfAnotherUser",
-                                                      [](const fs::path& dir) {
-                                                          makeFile(dir / HiddenTemporary, "theirs");
-                                                          if (lchown(
-                                                                  (dir / HiddenTemporary).c_str(),
-                                                                  1234, 1234) != 0) {
-                                                              return fs::path();
-                                                          }
-                                                          return dir / "out.wav";
-                                                      },
-                                                      "",
-                                                      Lines{HiddenTemporary + " = theirs",
-                                                            "out.wav = NEW"}}),
+const std::vector<TargetCase> TargetCases = {
+    {"newFile", [](const fs::path& dir) { return dir / "out.wav"; }, "", {"out.wav = NEW"}},
+    {"regularFile",
+     [](const fs::path& dir) {
+         makeFile(dir / "out.wav", "old");
+         return dir / "out.wav";
+     },
+     "",
+     {"out.wav = NEW"}},
+    {"symlinkToARegularFile",
+     [](const fs::path& dir) {
+         makeFile(dir / "real.wav", "old");
+         fs::create_symlink("real.wav", dir / "link.wav");
+         return dir / "link.wav";
+     },
+     "",
+     {"link.wav -> real.wav", "real.wav = NEW"}},
+    {"symlinkIntoAnotherFolder",
+     [](const fs::path& dir) {
+         fs::create_directory(dir / "sub");
+         makeFile(dir / "sub" / "real.wav", "old");
+         fs::create_symlink("sub/real.wav", dir / "link.wav");
+         return dir / "link.wav";
+     },
+     "",
+     {"link.wav -> sub/real.wav", "sub/", "sub/real.wav = NEW"}},
+    {"danglingSymlink",
+     [](const fs::path& dir) {
+         fs::create_symlink("missing.wav", dir / "link.wav");
+         return dir / "link.wav";
+     },
+     "it is a symbolic link to a missing file",
+     {"link.wav -> missing.wav"}},
+    {"symlinkLoop",
+     [](const fs::path& dir) {
+         fs::create_symlink("b.wav", dir / "a.wav");
+         fs::create_symlink("a.wav", dir / "b.wav");
+         return dir / "a.wav";
+     },
+     "cannot follow the symbolic link: " + errorText(std::errc::too_many_symbolic_link_levels),
+     {"a.wav -> b.wav", "b.wav -> a.wav"}},
+    {"fifo",
+     [](const fs::path& dir) { return test::makeFifo(dir / "out.wav"); },
+     "it is a FIFO (named pipe), not a regular file",
+     {"out.wav: FIFO"}},
+    {"deviceNode",
+     [](const fs::path& dir) { return test::makeDeviceNode(dir / "null"); },
+     "it is a device, not a regular file",
+     {"null: device 1,3"}},
+    {"symlinkToADeviceNode",
+     [](const fs::path& dir) {
+         fs::create_symlink("null", dir / "out.wav");
+         return test::makeDeviceNode(dir / "null").empty() ? fs::path() : dir / "out.wav";
+     },
+     "it is a device, not a regular file",
+     {"null: device 1,3", "out.wav -> null"}},
+    {"socket",
+     [](const fs::path& dir) { return test::makeSocket(dir / "out.sock"); },
+     "it is a socket, not a regular file",
+     {"out.sock: socket"}},
+    {"folder",
+     [](const fs::path& dir) {
+         fs::create_directory(dir / "sub");
+         makeFile(dir / "sub" / "keep", "old");
+         return dir / "sub";
+     },
+     "it is a folder, not a file",
+     {"sub/", "sub/keep = old"}},
+    {"readOnlyFile",
+     [](const fs::path& dir) {
+         makeFile(dir / "out.wav", "old");
+         chmod((dir / "out.wav").c_str(), 0444);
+         return dir / "out.wav";
+     },
+     "the file is read-only",
+     {"out.wav = old"}},
+    {"hardLinkedFile",
+     [](const fs::path& dir) {
+         makeFile(dir / "a.wav", "old");
+         fs::create_hard_link(dir / "a.wav", dir / "b.wav");
+         return dir / "b.wav";
+     },
+     "the file has 2 hard links; the other names would keep the old content",
+     {"a.wav = old", "b.wav = old"}},
+    {"name250Bytes", [](const fs::path& dir) { return dir / Name250; }, "", {Name250 + " = NEW"}},
+    {"name255Bytes",
+     [](const fs::path& dir) {
+         makeFile(dir / Name255, "old");
+         return dir / Name255;
+     },
+     "",
+     {Name255 + " = NEW"}},
+    {"nameTooLong",
+     [](const fs::path& dir) { return dir / Name256; },
+     "cannot create the file: " + errorText(std::errc::filename_too_long),
+     {}},
+    {"leftoversOfKilledRuns",
+     [](const fs::path& dir) {
+         makeFile(dir / "out.wav", "old");
+         makeFile(dir / HiddenTemporary, "half");
+         makeFile(dir / ".out.wav.ffffffff.tmp", "");
+         return dir / "out.wav";
+     },
+     "",
+     {"out.wav = NEW"}},
+    {"leftoverOfALongName",
+     [](const fs::path& dir) {
+         makeFile(dir / TemporaryFileName(Name255, 255).make(0x1234), "half");
+         return dir / Name255;
+     },
+     "",
+     {Name255 + " = NEW"}},
+    {"filesThatAreNotLeftovers",
+     [](const fs::path& dir) {
+         for (const char* name : {".other.wav.0123abcd.tmp", ".out.wav.0123ABCD.tmp",
+                                  ".out.wav.0123abc.tmp", "out.wav.0123abcd.tmp", ".out.wav.tmp"}) {
+             makeFile(dir / name, "keep");
+         }
+         fs::create_directory(dir / HiddenTemporary);
+         return dir / "out.wav";
+     },
+     "",
+     {".other.wav.0123abcd.tmp = keep", ".out.wav.0123ABCD.tmp = keep",
+      ".out.wav.0123abc.tmp = keep", HiddenTemporary + "/", ".out.wav.tmp = keep", "out.wav = NEW",
+      "out.wav.0123abcd.tmp = keep"}},
+    {"leftoverOfAnotherUser",
+     [](const fs::path& dir) {
+         makeFile(dir / HiddenTemporary, "theirs");
+         if (lchown((dir / HiddenTemporary).c_str(), 1234, 1234) != 0) {
+             return fs::path();
+         }
+         return dir / "out.wav";
+     },
+     "",
+     {HiddenTemporary + " = theirs", "out.wav = NEW"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Storage, AtomicWriteTarget, ::testing::ValuesIn(TargetCases),
                          test::CaseName{});
 
 // A writer still at work holds its temporary file locked: a second writer of
