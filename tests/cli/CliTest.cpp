@@ -189,15 +189,34 @@ TEST(CliInfo, JsonIsReadByJq) {
     }
 }
 
-TEST(CliInfo, JsonEscapesTheFileName) {
-    const TempDir dir;
-    const auto path = dir / "quote\"back\\slash.trq";
-    std::filesystem::copy_file(example("hat"), path);
-    const auto result = cli({"info", path.string(), "--json"});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    test::writeBytes(dir / "out.json", test::bytesOf(result.out));
-    const auto check = test::runProcess("jq", {"-r", ".file", (dir / "out.json").string()});
-    EXPECT_EQ(check.out, path.string() + "\n") << check.err;
+// A file name is any bytes but '/' and NUL: the JSON escapes it and always
+// parses (a byte that is not UTF-8 becomes U+FFFD), and the text keeps one
+// fact a line (a control character shows as '?').
+TEST(CliInfo, AFileNameOfAnyBytesKeepsBothFormsReadable) {
+    struct NameCase {
+        std::string name, inJson, inText;
+    };
+    for (const NameCase& c : std::vector<NameCase>{
+             {"quote\"back\\slash.trq", "quote\"back\\slash.trq", "quote\"back\\slash.trq"},
+             {"latin1-\xE9t\xE9.trq", "latin1-\uFFFDt\uFFFD.trq", "latin1-\xE9t\xE9.trq"},
+             {"two\nlines\t.trq", "two\nlines\t.trq", "two?lines?.trq"},
+             {"caf\u00E9.trq", "caf\u00E9.trq", "caf\u00E9.trq"}}) {
+        const TempDir dir;
+        const auto path = dir / c.name;
+        std::filesystem::copy_file(example("hat"), path);
+
+        const auto json = cli({"info", path.string(), "--json"});
+        ASSERT_EQ(json.exitStatus, 0) << json.err;
+        test::writeBytes(dir / "out.json", test::bytesOf(json.out));
+        const auto check = test::runProcess("jq", {"-j", ".file", (dir / "out.json").string()});
+        EXPECT_EQ(check.exitStatus, 0) << check.err;
+        EXPECT_EQ(check.out, (dir / c.inJson).string());
+
+        const auto text = cli({"info", path.string()});
+        ASSERT_EQ(text.exitStatus, 0) << text.err;
+        EXPECT_EQ(text.out.rfind("file: " + (dir / c.inText).string() + "\nsize: 42\n", 0), 0u)
+            << text.out;
+    }
 }
 
 TEST(CliPlay, HelpShowsEachWaitFlagOnALineOfItsOwn) {
