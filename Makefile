@@ -5,7 +5,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: all bootstrap build test test-dev test-asan test-fuzz fuzz-long run bench format format-check clean
+.PHONY: all bootstrap build test test-dev test-asan test-fuzz fuzz-long test-package package \
+	install run bench format format-check clean
 
 all: build
 
@@ -21,10 +22,13 @@ build/asan/build.ninja:
 build/release/build.ninja:
 	cmake --preset release
 
+build/package/build.ninja:
+	cmake --preset package
+
 build: bootstrap build/dev/build.ninja
 	cmake --build --preset dev -j $(JOBS)
 
-test: test-dev test-asan test-fuzz
+test: test-dev test-asan test-fuzz test-package
 
 test-dev: build
 	ctest --preset dev -j $(JOBS)
@@ -45,6 +49,22 @@ test-fuzz: test-asan
 fuzz-long: bootstrap build/asan/build.ninja
 	cmake --build --preset asan -j $(JOBS) --target patch_reader_fuzzer file_layer_fuzzer
 	@scripts/fuzz $(FUZZ_LONG_SECONDS)
+
+# The Debian package (build/package/kilosynth_VERSION_ARCH.deb), and the same
+# files installed under PREFIX (DESTDIR is honoured too).
+PREFIX ?= /usr/local
+
+package: bootstrap build/package/build.ninja
+	cmake --build --preset package -j $(JOBS)
+	cd build/package && cpack -G DEB
+
+install: bootstrap build/package/build.ninja
+	cmake --build --preset package -j $(JOBS)
+	cmake --install build/package --prefix $(PREFIX)
+
+# The desktop files' validators, lintian, and the installed programs at work.
+test-package: package build
+	tests/packaging/check_package.sh build/package build/dev/cli/kilosynth-cli
 
 run: build
 	build/dev/ui/kilosynth
