@@ -6,6 +6,7 @@
 #include "storage/AtomicWrite.h"
 #include "storage/FileDescriptor.h"
 #include "storage/TemporaryFileName.h"
+#include "tests/support/AsUnprivilegedUser.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/DiskState.h"
 #include "tests/support/Files.h"
@@ -18,7 +19,6 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kilosynth {
@@ -384,40 +384,9 @@ TEST(AtomicWrite, AFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
     EXPECT_EQ(sigismember(&blocked, SIGXFSZ), 0);
 }
 
-// The outcome of a write made by another user (nobody), in a child process:
-// the status, then the message.
-std::pair<int, std::string> writeAsNobody(const fs::path& target) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return {-1, "no pipe"};
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string report = "x";
-        if (setgid(65534) == 0 && setuid(65534) == 0) {
-            const FileResult result = writeFileAtomically(target, NewContent);
-            report = std::to_string(static_cast<int>(result.status)) + result.error;
-        }
-        [[maybe_unused]] const auto written = ::write(channel[1], report.data(), report.size());
-        _exit(0);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        report.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    waitpid(child, nullptr, 0);
-    if (report.empty() || report[0] == 'x') {
-        return {-1, "could not become another user"};
-    }
-    return {report[0] - '0', report.substr(1)};
-}
-
 TEST(AtomicWrite, RefusesAFileTheUserMayNotWrite) {
     // Writable by its group only; the writer is neither its owner nor in it.
+    // The folder is open to all, so the refusal is about the file alone.
     const TempDir dir;
     const auto folder = dir / "shared";
     fs::create_directory(folder);
@@ -426,18 +395,12 @@ TEST(AtomicWrite, RefusesAFileTheUserMayNotWrite) {
     makeFile(folder / "out.wav", "old");
     ASSERT_EQ(chmod((folder / "out.wav").c_str(), 0060), 0);
 
-    std::pair<int, std::string> outcome;
-    if (geteuid() == 0) {
-        outcome = writeAsNobody(folder / "out.wav");
-        ASSERT_NE(outcome.first, -1) << outcome.second;
-    } else {
-        const FileResult result = writeFileAtomically(folder / "out.wav", NewContent);
-        outcome = {static_cast<int>(result.status), result.error};
-    }
+    const auto result = test::asUnprivilegedUser(
+        [&folder] { return writeFileAtomically(folder / "out.wav", NewContent); });
 
-    EXPECT_EQ(outcome.first, static_cast<int>(FileResult::Status::WriteFailed));
-    EXPECT_EQ(outcome.second,
-              "cannot replace the file: " + errorText(std::errc::permission_denied));
+    ASSERT_TRUE(result.has_value()) << "could not write as another user";
+    EXPECT_EQ(result->status, FileResult::Status::WriteFailed);
+    EXPECT_EQ(result->error, "cannot replace the file: " + errorText(std::errc::permission_denied));
     ASSERT_EQ(chmod((folder / "out.wav").c_str(), 0600), 0);
     EXPECT_EQ(test::diskState(folder), Lines{"out.wav = old"});
 }
