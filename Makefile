@@ -5,8 +5,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' '*.c' 2>/dev/null)
 
-.PHONY: all bootstrap build test test-dev test-asan test-fuzz player-size check-windows run bench \
-	format format-check clean
+.PHONY: all bootstrap build test test-dev test-asan test-fuzz fuzz-long test-package package \
+	install player-size check-windows run bench format format-check clean
 
 all: build
 
@@ -22,10 +22,13 @@ build/asan/build.ninja:
 build/release/build.ninja:
 	cmake --preset release
 
+build/package/build.ninja:
+	cmake --preset package
+
 build: bootstrap build/dev/build.ninja
 	cmake --build --preset dev -j $(JOBS)
 
-test: test-dev test-asan test-fuzz player-size
+test: test-dev test-asan test-fuzz player-size test-package
 
 test-dev: build
 	ctest --preset dev -j $(JOBS)
@@ -34,25 +37,34 @@ test-asan: bootstrap build/asan/build.ninja
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# A minute of fuzzing the patch reader and the render, from the examples as
-# seeds, after the sanitizer suite. New inputs collect in build/asan/fuzz/;
-# a crash fails the step and leaves its input there as crash-*.
+# A minute of fuzzing after the sanitizer suite: the patch reader with the
+# render, and the file layer with the float WAV and `info`, side by side
+# (scripts/fuzz). `make fuzz-long` fuzzes for an hour.
 FUZZ_SECONDS ?= 60
-FUZZER = build/asan/tests/fuzz/patch_reader_fuzzer
+FUZZ_LONG_SECONDS ?= 3600
 
 test-fuzz: test-asan
-	@if ! command -v clang++ >/dev/null 2>&1; then \
-		echo "test-fuzz: clang is not installed; fuzzing skipped"; \
-	else \
-		mkdir -p build/asan/fuzz/corpus && \
-		echo "test-fuzz: fuzzing the patch reader for $(FUZZ_SECONDS) s" && \
-		if $(FUZZER) -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/asan/fuzz/ \
-			build/asan/fuzz/corpus examples >build/asan/fuzz/log 2>&1; then \
-			tail -n 1 build/asan/fuzz/log; \
-		else \
-			tail -n 60 build/asan/fuzz/log; echo "test-fuzz: the fuzzer found a failure"; exit 1; \
-		fi; \
-	fi
+	@scripts/fuzz $(FUZZ_SECONDS)
+
+fuzz-long: bootstrap build/asan/build.ninja
+	cmake --build --preset asan -j $(JOBS) --target patch_reader_fuzzer file_layer_fuzzer
+	@scripts/fuzz $(FUZZ_LONG_SECONDS)
+
+# The Debian package (build/package/kilosynth_VERSION_ARCH.deb), and the same
+# files installed under PREFIX (DESTDIR is honoured too).
+PREFIX ?= /usr/local
+
+package: bootstrap build/package/build.ninja
+	cmake --build --preset package -j $(JOBS)
+	cd build/package && cpack -G DEB
+
+install: bootstrap build/package/build.ninja
+	cmake --build --preset package -j $(JOBS)
+	cmake --install build/package --prefix $(PREFIX)
+
+# The desktop files' validators, lintian, and the installed programs at work.
+test-package: package build
+	tests/packaging/check_package.sh build/package build/dev/cli/kilosynth-cli
 
 # The size of the player an intro links (x86-64 and 32-bit x86); fails when
 # the x86-64 player outgrows its budget.

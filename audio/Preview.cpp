@@ -1,5 +1,7 @@
 #include "audio/Preview.h"
 
+#include "audio/AlsaErrorOutput.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cstdint>
@@ -63,6 +65,7 @@ bool initPreview() {
     // SDL would otherwise catch SIGINT and SIGTERM and turn them into events
     // that nobody reads here, and the program could no longer be stopped.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    silenceAlsaErrorOutput();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         state.error = SDL_GetError();
         releaseAudioSubsystem();

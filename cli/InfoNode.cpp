@@ -8,9 +8,59 @@ namespace kilosynth::cli {
 
 namespace {
 
+// The length of the well-formed UTF-8 sequence at `at` (overlong forms,
+// surrogates and code points beyond U+10FFFF are not), or 0.
+std::size_t utf8SequenceLength(const std::string& text, std::size_t at) {
+    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    // The second byte's range rules out overlong forms and surrogates.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(at + k) < 0x80 || byte(at + k) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// JSON text must be UTF-8, and a file name on Linux may be any bytes: a byte
+// that is not part of well-formed UTF-8 becomes U+FFFD, the replacement
+// character, so the output always parses.
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = utf8SequenceLength(text, at);
+        if (length == 0) {
+            out += "\\ufffd";
+            ++at;
+            continue;
+        }
+        if (length > 1) {
+            out.append(text, at, length);
+            at += length;
+            continue;
+        }
+        const char c = text[at++];
         switch (c) {
         case '"':
             out += "\\\"";
@@ -30,7 +80,7 @@ std::string jsonString(const std::string& text) {
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
                 out += escaped;
             } else {
-                out += c; // UTF-8 passes through unchanged
+                out += c;
             }
         }
     }
@@ -180,8 +230,18 @@ std::string InfoNode::inlineText() const {
     switch (kind_) {
     case Kind::Number:
     case Kind::Boolean:
-    case Kind::Text:
         return value_;
+    case Kind::Text: {
+        // One fact a line: a control character in a file name shows as '?',
+        // as `ls` shows it at a terminal.
+        std::string shown = value_;
+        for (char& c : shown) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                c = '?';
+            }
+        }
+        return shown;
+    }
     case Kind::Object: {
         std::string out;
         for (const auto& [key, value] : members_) {

@@ -27,8 +27,10 @@ public:
     // Appends an item to a list; returns the item.
     InfoNode& push(InfoNode value);
 
+    // Always valid JSON: bytes of a text that are not UTF-8 become U+FFFD.
     std::string toJson() const;
-    // The members of an object, one "key: value" line each.
+    // The members of an object, one "key: value" line each; a control
+    // character in a text shows as '?'.
     std::string toText() const;
 
 private:

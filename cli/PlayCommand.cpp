@@ -19,9 +19,19 @@ public:
         subcommand->add_option("input", input_, "Patch file (.trq) to play")->required();
         // Someone at a terminal wants to hear it; a script usually does not wait.
         wait_ = isatty(STDOUT_FILENO) != 0;
-        subcommand->add_flag("--wait,!--no-wait", wait_,
-                             "Return only when the sample has played (the default at a "
-                             "terminal)");
+        // Two plain flags, each with its own line of help; taken as they come,
+        // so the last one given wins.
+        subcommand
+            ->add_flag_callback(
+                "--wait", [this] { wait_ = true; },
+                "Return only when the sample has played (the default at a terminal)")
+            ->trigger_on_parse();
+        subcommand
+            ->add_flag_callback(
+                "--no-wait", [this] { wait_ = false; },
+                "Return at once, which ends the sound (the default when the "
+                "output is not a terminal)")
+            ->trigger_on_parse();
     }
 
     int run() override {

@@ -36,6 +36,17 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RequiredError& error) {
+        // CLI11 checks for missing arguments before it looks for words that
+        // nothing took, so `info -x` would be reported as lacking its input;
+        // the unknown word is the mistake to name.
+        const std::vector<std::string> unexpected = app.remaining(true);
+        if (!unexpected.empty()) {
+            app.exit(CLI::ExtrasError(unexpected));
+        } else {
+            app.exit(error);
+        }
+        return ExitUsage;
     } catch (const CLI::ParseError& error) {
         // --help is reported as a "parse error" that exits with 0.
         return app.exit(error) == 0 ? ExitSuccess : ExitUsage;

@@ -19,7 +19,7 @@ inline constexpr std::size_t MaxPatchFileBytes = 64 * 1024;
 struct FileResult {
     enum class Status {
         Ok,
-        CannotOpen, // missing, unreadable, a directory, or too large to be a patch
+        CannotOpen, // missing, unreadable, not a regular file, or too large to be a patch
         Refused,    // opened, but the content is not a patch this program can load
         WriteFailed // could not create, write, flush or rename; nothing was left behind
     };
@@ -28,7 +28,8 @@ struct FileResult {
     bool ok() const { return status == Status::Ok; }
 };
 
-// Reads a patch file into the Patch (unchanged unless Ok).
+// Reads a patch file into the Patch (unchanged unless Ok). Only a regular
+// file is read; a FIFO, a device or a socket is refused at once, unopened.
 FileResult loadPatchFile(const std::filesystem::path& path, Patch& patch);
 
 // Reads a whole file of at most MaxPatchFileBytes into `bytes`, as

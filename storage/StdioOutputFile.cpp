@@ -25,7 +25,8 @@ std::unique_ptr<OutputFile> StdioOutputFile::create(const std::filesystem::path&
 #ifdef _WIN32
     std::FILE* file = _wfopen(path.c_str(), L"wbx");
 #else
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    // "e": close on exec, so a program started meanwhile does not keep it open.
+    std::FILE* file = std::fopen(path.c_str(), "wbxe");
 #endif
     if (file == nullptr) {
         error = lastError();

@@ -9,7 +9,8 @@ namespace kilosynth {
 // An OutputFile on a C stdio stream, synced with fsync (_commit on Windows).
 class StdioOutputFile final : public OutputFile {
 public:
-    // Creates the file exclusively (mode "wbx"): never opens an existing one.
+    // Creates the file exclusively (mode "wbx"): never opens an existing one
+    // (nor follows a symbolic link).
     static std::unique_ptr<OutputFile> create(const std::filesystem::path& path,
                                               std::error_code& error);
 

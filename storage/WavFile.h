@@ -1,8 +1,7 @@
 #pragma once
 
-// The bytes of a WAV file holding a Patch's rendered sample: a canonical
-// 44-byte RIFF/WAVE header (one "fmt " chunk of 16 bytes, one "data" chunk)
-// followed by the samples, mono, at the Patch's rate truncated to an integer.
+// The bytes of a WAV file holding a Patch's rendered sample, mono, at the
+// Patch's rate truncated to an integer.
 
 #include "engine/Patch.h"
 
@@ -12,7 +11,14 @@
 
 namespace kilosynth {
 
+// 16-bit PCM: the canonical 44-byte header (a 16-byte "fmt " chunk, then
+// "data").
 inline constexpr std::size_t WavHeaderSize = 44;
+
+// 32-bit float: a format other than PCM has the 18-byte "fmt " chunk (its
+// extension size 0) and a "fact" chunk with the number of samples before
+// "data", as the WAVE format asks; 58 bytes in all.
+inline constexpr std::size_t FloatWavHeaderSize = 58;
 
 // 16-bit PCM (format tag 1) of the SampleBuffer's first length * 1024 values.
 std::vector<std::uint8_t> encodeWav(const Patch& patch);

@@ -1,8 +1,11 @@
 #include "storage/FileIo.h"
 #include "storage/WavFile.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/DiskState.h"
+#include "tests/support/FifoUnblocker.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunProcess.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -83,6 +86,21 @@ TEST(CliRender, ABadFileInABatchIsReportedAndTheOthersAreWritten) {
     EXPECT_EQ(result.err, "kilosynth-cli: " + (dir / "broken.trq").string() +
                               ": sample length 45 exceeds 38 blocks\n");
     EXPECT_EQ(test::folderListing(dir / "out"), std::vector<std::string>{"kick.wav"});
+}
+
+// Under `ulimit -f` a write beyond the limit is an error like a full disk,
+// not a silent death by SIGXFSZ.
+TEST(CliRender, AFileSizeLimitIsReportedAndTheOldFileKept) {
+    const TempDir dir;
+    test::writeBytes(dir / "out.wav", test::bytesOf("old"));
+    const auto result =
+        test::runProcess("sh", {"-c", "ulimit -f 8 && exec \"$0\" \"$@\"", Cli, "render",
+                                example("kick"), "-o", (dir / "out.wav").string()});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err, "kilosynth-cli: " + (dir / "out.wav").string() +
+                              ": cannot write the file: " +
+                              std::make_error_code(std::errc::file_too_large).message() + "\n");
+    EXPECT_EQ(test::diskState(dir.path()), std::vector<std::string>{"out.wav = old"});
 }
 
 TEST(CliRender, ReplacesAnExistingWav) {
@@ -173,15 +191,42 @@ TEST(CliInfo, JsonIsReadByJq) {
     }
 }
 
-TEST(CliInfo, JsonEscapesTheFileName) {
-    const TempDir dir;
-    const auto path = dir / "quote\"back\\slash.trq";
-    std::filesystem::copy_file(example("hat"), path);
-    const auto result = cli({"info", path.string(), "--json"});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    test::writeBytes(dir / "out.json", test::bytesOf(result.out));
-    const auto check = test::runProcess("jq", {"-r", ".file", (dir / "out.json").string()});
-    EXPECT_EQ(check.out, path.string() + "\n") << check.err;
+// A file name is any bytes but '/' and NUL: the JSON escapes it and always
+// parses (a byte that is not UTF-8 becomes U+FFFD), and the text keeps one
+// fact a line (a control character shows as '?').
+TEST(CliInfo, AFileNameOfAnyBytesKeepsBothFormsReadable) {
+    struct NameCase {
+        std::string name, inJson, inText;
+    };
+    for (const NameCase& c : std::vector<NameCase>{
+             {"quote\"back\\slash.trq", "quote\"back\\slash.trq", "quote\"back\\slash.trq"},
+             {"latin1-\xE9t\xE9.trq", "latin1-\uFFFDt\uFFFD.trq", "latin1-\xE9t\xE9.trq"},
+             {"two\nlines\t.trq", "two\nlines\t.trq", "two?lines?.trq"},
+             {"caf\u00E9.trq", "caf\u00E9.trq", "caf\u00E9.trq"}}) {
+        const TempDir dir;
+        const auto path = dir / c.name;
+        std::filesystem::copy_file(example("hat"), path);
+
+        const auto json = cli({"info", path.string(), "--json"});
+        ASSERT_EQ(json.exitStatus, 0) << json.err;
+        test::writeBytes(dir / "out.json", test::bytesOf(json.out));
+        const auto check = test::runProcess("jq", {"-j", ".file", (dir / "out.json").string()});
+        EXPECT_EQ(check.exitStatus, 0) << check.err;
+        EXPECT_EQ(check.out, (dir / c.inJson).string());
+
+        const auto text = cli({"info", path.string()});
+        ASSERT_EQ(text.exitStatus, 0) << text.err;
+        EXPECT_EQ(text.out.rfind("file: " + (dir / c.inText).string() + "\nsize: 42\n", 0), 0u)
+            << text.out;
+    }
+}
+
+TEST(CliPlay, HelpShowsEachWaitFlagOnALineOfItsOwn) {
+    const auto result = cli({"play", "--help"});
+    ASSERT_EQ(result.exitStatus, 0);
+    EXPECT_NE(result.out.find("\n  --wait "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\n  --no-wait "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find('{'), std::string::npos) << result.out;
 }
 
 TEST(Cli, HelpGoesToStandardOutputWithStatusZero) {
@@ -195,39 +240,50 @@ TEST(Cli, HelpGoesToStandardOutputWithStatusZero) {
 }
 
 // Runs the tool with SDL's audio driver chosen for the test: "disk" writes
-// what the device would play into a file, "none" names no driver at all.
+// what the device would play into a file, "none" names no driver at all, and
+// "alsa" with the device hw:99,0 tries a sound card that no machine has.
 ProcessResult cliWithAudio(const std::string& driver, const std::filesystem::path& output,
                            const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{"SDL_AUDIODRIVER=" + driver,
+    std::vector<std::string> all{"SDL_AUDIODRIVER=" + driver, "AUDIODEV=hw:99,0",
                                  "SDL_DISKAUDIOFILE=" + output.string(), Cli};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return test::runProcess("env", all);
 }
 
 TEST(CliPlay, WaitPlaysTheRenderedSampleThenReturns) {
-    const TempDir dir;
-    const auto result =
-        cliWithAudio("disk", dir / "device.raw", {"play", example("hat"), "--wait"});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    // The device received silence, the sample (the WAV's data), then silence.
-    const Bytes wav = renderedWav("hat");
-    const Bytes samples(wav.begin() + 44, wav.end());
-    const Bytes played = test::readBytes(dir / "device.raw");
-    const auto start = std::search(played.begin(), played.end(), samples.begin(), samples.end());
-    ASSERT_NE(start, played.end()) << "the sample was not played whole";
-    const auto isZero = [](std::uint8_t b) { return b == 0; };
-    EXPECT_TRUE(std::all_of(played.begin(), start, isZero));
-    EXPECT_TRUE(
-        std::all_of(start + static_cast<std::ptrdiff_t>(samples.size()), played.end(), isZero));
+    // The last of --wait and --no-wait counts.
+    for (const auto& flags :
+         std::vector<std::vector<std::string>>{{"--wait"}, {"--no-wait", "--wait"}}) {
+        const TempDir dir;
+        std::vector<std::string> arguments{"play", example("hat")};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        const auto result = cliWithAudio("disk", dir / "device.raw", arguments);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        // The device received silence, the sample (the WAV's data), then silence.
+        const Bytes wav = renderedWav("hat");
+        const Bytes samples(wav.begin() + 44, wav.end());
+        const Bytes played = test::readBytes(dir / "device.raw");
+        const auto start =
+            std::search(played.begin(), played.end(), samples.begin(), samples.end());
+        ASSERT_NE(start, played.end()) << "the sample was not played whole";
+        const auto isZero = [](std::uint8_t b) { return b == 0; };
+        EXPECT_TRUE(std::all_of(played.begin(), start, isZero));
+        EXPECT_TRUE(
+            std::all_of(start + static_cast<std::ptrdiff_t>(samples.size()), played.end(), isZero));
+    }
 }
 
-TEST(CliPlay, WithoutADeviceSaysSoWithStatusThree) {
-    const TempDir dir;
-    const auto result = cliWithAudio("none", dir / "device.raw", {"play", example("hat")});
-    EXPECT_EQ(result.exitStatus, 3);
-    EXPECT_EQ(result.err.rfind("kilosynth-cli: no audio device: ", 0), 0u) << result.err;
-    EXPECT_EQ(lineCount(result.err), 1u);
-    EXPECT_FALSE(std::filesystem::exists(dir / "device.raw"));
+// One line of our own, and nothing from the audio libraries (ALSA prints
+// eight lines of its own by default when it finds no card).
+TEST(CliPlay, WithoutADeviceSaysSoInOneLineWithStatusThree) {
+    for (const std::string driver : {"none", "alsa"}) {
+        const TempDir dir;
+        const auto result = cliWithAudio(driver, dir / "device.raw", {"play", example("hat")});
+        EXPECT_EQ(result.exitStatus, 3) << driver;
+        EXPECT_EQ(result.err.rfind("kilosynth-cli: no audio device: ", 0), 0u) << result.err;
+        EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "device.raw"));
+    }
 }
 
 // An error case: arguments with @ standing for the test's folder, the exit
@@ -261,8 +317,12 @@ TEST_P(CliError, PrintsOneLineAndWritesNothing) {
     std::filesystem::create_directories(dir / "b");
     std::filesystem::copy_file(example("kick"), dir / "a" / "kick.trq");
     std::filesystem::copy_file(example("snare"), dir / "b" / "kick.trq");
-    const auto before = test::folderListing(dir.path());
-    const auto kickBytes = test::readBytes(dir / "kick.trq");
+    test::writeBytes(dir / "locked.wav", test::bytesOf("old"));
+    std::filesystem::permissions(dir / "locked.wav", std::filesystem::perms::owner_read);
+    test::makeFifo(dir / "pipe.trq");
+    // Should the tool wait on the FIFO, it reads an empty file instead of hanging.
+    const test::FifoUnblocker unblocker(dir / "pipe.trq");
+    const auto before = test::diskState(dir.path());
 
     std::vector<std::string> arguments;
     for (const auto& argument : c.arguments) {
@@ -274,8 +334,7 @@ TEST_P(CliError, PrintsOneLineAndWritesNothing) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "kilosynth-cli: " + expand(c.message, at) + "\n");
     EXPECT_EQ(lineCount(result.err), 1u);
-    EXPECT_EQ(test::folderListing(dir.path()), before);
-    EXPECT_EQ(test::readBytes(dir / "kick.trq"), kickBytes);
+    EXPECT_EQ(test::diskState(dir.path()), before);
 }
 
 const std::string NoSuchFile = std::make_error_code(std::errc::no_such_file_or_directory).message();
@@ -340,6 +399,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 2,
                                 "@/none/x.wav: cannot create the file: " + NoSuchFile},
                       ErrorCase{"infoWithoutInput", {"info"}, 1, "input is required (see --help)"},
+                      ErrorCase{"infoUnknownOptionWithoutInput",
+                                {"info", "-x"},
+                                1,
+                                "The following argument was not expected: -x (see --help)"},
+                      ErrorCase{"renderUnknownOptionWithoutInput",
+                                {"render", "--loud", "-o", "@/x.wav"},
+                                1,
+                                "The following argument was not expected: --loud (see --help)"},
+                      ErrorCase{"fifoAsInput",
+                                {"render", "@/pipe.trq", "-o", "@/x.wav"},
+                                2,
+                                "@/pipe.trq: it is a FIFO (named pipe), not a regular file"},
+                      ErrorCase{"infoOfAFifo",
+                                {"info", "@/pipe.trq"},
+                                2,
+                                "@/pipe.trq: it is a FIFO (named pipe), not a regular file"},
+                      ErrorCase{"fifoAsOutput",
+                                {"render", "@/kick.trq", "-o", "@/pipe.trq"},
+                                2,
+                                "@/pipe.trq: it is a FIFO (named pipe), not a regular file"},
+                      ErrorCase{"readOnlyOutput",
+                                {"render", "@/kick.trq", "-o", "@/locked.wav"},
+                                2,
+                                "@/locked.wav: the file is read-only"},
                       ErrorCase{"infoMissing",
                                 {"info", "@/none.trq"},
                                 2,

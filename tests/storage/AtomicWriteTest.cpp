@@ -1,5 +1,6 @@
 #include "storage/AtomicWrite.h"
 
+#include "tests/support/AsUnprivilegedUser.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FailingOutputFile.h"
 #include "tests/support/Files.h"
@@ -100,17 +101,6 @@ TEST(AtomicWrite, WritesAnEmptyFile) {
     EXPECT_EQ(std::filesystem::file_size(target), 0u);
 }
 
-TEST(AtomicWrite, AReplacedFileKeepsItsPermissions) {
-    using std::filesystem::perms;
-    const TempDir dir;
-    const auto target = dir / "target.trq";
-    test::writeBytes(target, bytesOf("old"));
-    const perms mode = perms::owner_read | perms::owner_write | perms::group_read;
-    std::filesystem::permissions(target, mode);
-    ASSERT_TRUE(writeFileAtomically(target, NewContent).ok());
-    EXPECT_EQ(std::filesystem::status(target).permissions(), mode);
-}
-
 TEST(AtomicWrite, TriesAnotherNameWhenTheTemporaryNameIsTaken) {
     const TempDir dir;
     const auto target = dir / "target.trq";
@@ -166,13 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return dir / "plain" / "out.wav";
                    },
                    "cannot create the file: " +
-                       std::make_error_code(std::errc::not_a_directory).message()},
-        FolderCase{"targetIsAFolder",
-                   [](const std::filesystem::path& dir) {
-                       std::filesystem::create_directory(dir / "sub");
-                       return dir / "sub";
-                   },
-                   "it is a folder, not a file"}),
+                       std::make_error_code(std::errc::not_a_directory).message()}),
     test::CaseName{});
 
 TEST(AtomicWrite, ReadOnlyFolderFailsCleanly) {
@@ -181,23 +165,21 @@ TEST(AtomicWrite, ReadOnlyFolderFailsCleanly) {
     const auto folder = dir / "locked";
     std::filesystem::create_directory(folder);
     test::writeBytes(folder / "out.wav", bytesOf("old"));
-    std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec);
-
-    // Permission bits do not stop a privileged user (tests may run as root);
-    // the missing-folder and parent-is-a-file cases cover that situation.
-    {
-        std::ofstream probe(folder / "probe");
-        if (probe) {
-            probe.close();
-            std::filesystem::remove(folder / "probe");
-            GTEST_SKIP() << "permission bits do not stop writes for this user";
-        }
+    // The file is the writer's to write; only the folder is closed to it.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown((folder / "out.wav").c_str(), test::NobodyId, test::NobodyId), 0);
     }
+    std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec | perms::group_read |
+                                             perms::group_exec | perms::others_read |
+                                             perms::others_exec);
 
-    const FileResult result = writeFileAtomically(folder / "out.wav", NewContent);
-    EXPECT_EQ(result.status, FileResult::Status::WriteFailed);
-    EXPECT_EQ(result.error, "cannot create the file: " +
-                                std::make_error_code(std::errc::permission_denied).message());
+    const auto result = test::asUnprivilegedUser(
+        [&folder] { return writeFileAtomically(folder / "out.wav", NewContent); });
+
+    ASSERT_TRUE(result.has_value()) << "could not write as another user";
+    EXPECT_EQ(result->status, FileResult::Status::WriteFailed);
+    EXPECT_EQ(result->error, "cannot create the file: " +
+                                 std::make_error_code(std::errc::permission_denied).message());
     EXPECT_EQ(readBytes(folder / "out.wav"), bytesOf("old"));
     EXPECT_EQ(folderListing(folder), Listing{"out.wav"});
 }

@@ -2,8 +2,10 @@
 
 #include "storage/PatchFile.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FifoUnblocker.h"
 #include "tests/support/Files.h"
 #include "tests/support/PatchState.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,11 @@ TEST_P(LoadFailure, LeavesThePatchAsItWas) {
     patch.oscillators[0].frequency = 123.0f;
     patch.length = 3;
     const auto before = patchState(patch);
+    // Should the reader wait on a FIFO, it reads an empty file instead of hanging.
+    std::optional<test::FifoUnblocker> unblocker;
+    if (std::filesystem::is_fifo(path)) {
+        unblocker.emplace(path);
+    }
 
     const FileResult result = loadPatchFile(path, patch);
 
@@ -63,6 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
                      std::make_error_code(std::errc::no_such_file_or_directory).message()},
         LoadCase{"folder", [](const std::filesystem::path& dir) { return dir; },
                  FileResult::Status::CannotOpen, "it is a folder, not a file"},
+        LoadCase{"fifo",
+                 [](const std::filesystem::path& dir) { return test::makeFifo(dir / "pipe.trq"); },
+                 FileResult::Status::CannotOpen, "it is a FIFO (named pipe), not a regular file"},
+        LoadCase{"symlinkToAFifo",
+                 [](const std::filesystem::path& dir) {
+                     std::filesystem::create_symlink("pipe", dir / "link.trq");
+                     test::makeFifo(dir / "pipe");
+                     return dir / "link.trq";
+                 },
+                 FileResult::Status::CannotOpen, "it is a FIFO (named pipe), not a regular file"},
+        LoadCase{"device",
+                 [](const std::filesystem::path& dir) {
+                     std::filesystem::create_symlink("/dev/zero", dir / "zero.trq");
+                     return dir / "zero.trq";
+                 },
+                 FileResult::Status::CannotOpen, "it is a device, not a regular file"},
+        LoadCase{
+            "socket",
+            [](const std::filesystem::path& dir) { return test::makeSocket(dir / "socket.trq"); },
+            FileResult::Status::CannotOpen, "it is a socket, not a regular file"},
         LoadCase{"largerThan64KiB",
                  [](const std::filesystem::path& dir) {
                      Bytes bytes = fullFile();

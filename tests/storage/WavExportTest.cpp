@@ -19,29 +19,44 @@ using Bytes = std::vector<std::uint8_t>;
 using test::TempDir;
 
 struct Header {
-    std::string riff, wave, fmt, data;
-    std::uint32_t riffSize, fmtSize, rate, bytesPerSecond, dataSize;
-    std::uint16_t format, channels, blockAlign, bits;
+    std::string riff, wave, fmt, fact, data;
+    std::uint32_t riffSize, fmtSize, rate, bytesPerSecond, factSize, factSamples, dataSize;
+    std::uint16_t format, channels, blockAlign, bits, extensionSize;
 };
 
+// Reads the header chunk by chunk: "fmt " of 16 or 18 bytes, then a "fact"
+// chunk if there is one, then "data".
 Header parseHeader(const Bytes& bytes) {
     const std::span<const std::uint8_t> b(bytes);
     const auto text = [&b](std::size_t at) {
-        return std::string(b.begin() + at, b.begin() + at + 4);
+        return std::string(b.begin() + static_cast<std::ptrdiff_t>(at),
+                           b.begin() + static_cast<std::ptrdiff_t>(at + 4));
     };
-    return {text(0),
-            text(8),
-            text(12),
-            text(36),
-            le::readU32(b, 4),
-            le::readU32(b, 16),
-            le::readU32(b, 24),
-            le::readU32(b, 28),
-            le::readU32(b, 40),
-            le::readU16(b, 20),
-            le::readU16(b, 22),
-            le::readU16(b, 32),
-            le::readU16(b, 34)};
+    Header h{};
+    h.riff = text(0);
+    h.riffSize = le::readU32(b, 4);
+    h.wave = text(8);
+    h.fmt = text(12);
+    h.fmtSize = le::readU32(b, 16);
+    h.format = le::readU16(b, 20);
+    h.channels = le::readU16(b, 22);
+    h.rate = le::readU32(b, 24);
+    h.bytesPerSecond = le::readU32(b, 28);
+    h.blockAlign = le::readU16(b, 32);
+    h.bits = le::readU16(b, 34);
+    if (h.fmtSize >= 18) {
+        h.extensionSize = le::readU16(b, 36);
+    }
+    std::size_t at = 20 + h.fmtSize;
+    if (text(at) == "fact") {
+        h.fact = text(at);
+        h.factSize = le::readU32(b, at + 4);
+        h.factSamples = le::readU32(b, at + 8);
+        at += 8 + h.factSize;
+    }
+    h.data = text(at);
+    h.dataSize = le::readU32(b, at + 4);
+    return h;
 }
 
 struct HeaderCase {
@@ -69,13 +84,24 @@ TEST_P(WavHeader, HoldsTheFieldsOfTheCanonicalLayout) {
     EXPECT_EQ(h.riffSize, c.riffSize);
     EXPECT_EQ(h.wave, "WAVE");
     EXPECT_EQ(h.fmt, "fmt ");
-    EXPECT_EQ(h.fmtSize, 16u);
     EXPECT_EQ(h.format, c.floatFormat ? 3 : 1);
     EXPECT_EQ(h.channels, 1);
     EXPECT_EQ(h.rate, c.samplesPerSecond);
     EXPECT_EQ(h.bytesPerSecond, c.bytesPerSecond);
     EXPECT_EQ(h.blockAlign, c.floatFormat ? 4 : 2);
     EXPECT_EQ(h.bits, c.floatFormat ? 32 : 16);
+    if (c.floatFormat) {
+        // A format other than PCM: the fmt chunk's extension size, and a
+        // fact chunk giving the number of samples.
+        EXPECT_EQ(h.fmtSize, 18u);
+        EXPECT_EQ(h.extensionSize, 0);
+        EXPECT_EQ(h.fact, "fact");
+        EXPECT_EQ(h.factSize, 4u);
+        EXPECT_EQ(h.factSamples, c.dataSize / 4);
+    } else {
+        EXPECT_EQ(h.fmtSize, 16u);
+        EXPECT_EQ(h.fact, "");
+    }
     EXPECT_EQ(h.data, "data");
     EXPECT_EQ(h.dataSize, c.dataSize);
 }
@@ -87,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"default", false, 38, 44100.0f, 77868, 77860, 44100, 88200, 77824},
         HeaderCase{"rate5512_5", false, 1, 5512.5f, 2092, 2084, 5512, 11024, 2048},
         HeaderCase{"rate22050", false, 2, 22050.0f, 4140, 4132, 22050, 44100, 4096},
-        HeaderCase{"floatEmpty", true, 0, 44100.0f, 44, 36, 44100, 176400, 0},
-        HeaderCase{"floatDefault", true, 38, 44100.0f, 155692, 155684, 44100, 176400, 155648},
-        HeaderCase{"floatRate5512_5", true, 1, 5512.5f, 4140, 4132, 5512, 22048, 4096},
+        HeaderCase{"floatEmpty", true, 0, 44100.0f, 58, 50, 44100, 176400, 0},
+        HeaderCase{"floatDefault", true, 38, 44100.0f, 155706, 155698, 44100, 176400, 155648},
+        HeaderCase{"floatRate5512_5", true, 1, 5512.5f, 4154, 4146, 5512, 22048, 4096},
         // Rates no file gives stay within the field instead of overflowing.
         HeaderCase{"negativeRate", false, 0, -3.0f, 44, 36, 0, 0, 0},
         HeaderCase{"nanRate", false, 0, std::numeric_limits<float>::quiet_NaN(), 44, 36, 0, 0, 0},
@@ -122,9 +148,11 @@ TEST(WavExport, WritesTheMixBufferBitForBit) {
     const std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, -0.333f, 1e-30f};
     std::copy(values.begin(), values.end(), patch.mix.begin());
     const Bytes bytes = encodeFloatWav(patch);
-    ASSERT_EQ(bytes.size(), 44u + 4096u);
+    ASSERT_EQ(bytes.size(), FloatWavHeaderSize + 4096u);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(le::readU32(bytes, 44 + 4 * i), std::bit_cast<std::uint32_t>(values[i])) << i;
+        EXPECT_EQ(le::readU32(bytes, FloatWavHeaderSize + 4 * i),
+                  std::bit_cast<std::uint32_t>(values[i]))
+            << i;
     }
 }
 
@@ -170,9 +198,11 @@ void renderTestTone(Patch& patch, std::uint8_t length) {
     patch.render();
 }
 
+// sox's own reading of the header; it must read it without a warning.
 std::string soxInfo(const std::filesystem::path& path) {
     const auto info = test::runProcess("sox", {"--i", path.string()});
     EXPECT_EQ(info.exitStatus, 0) << info.err;
+    EXPECT_EQ(info.err, "");
     return info.out;
 }
 
@@ -183,6 +213,7 @@ Bytes soxRaw(const std::filesystem::path& path, const std::string& encoding,
     const auto result = test::runProcess(
         "sox", {path.string(), "-t", "raw", "-e", encoding, "-b", bits, raw.string()});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
     return test::readBytes(raw);
 }
 

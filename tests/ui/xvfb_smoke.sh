@@ -132,6 +132,9 @@ out_dir=$(mkdir -p "$2" && realpath "$2")
 rm -f "$out_dir"/*.png
 # Plays into SDL's null device, so the preview path runs without a sound card.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The window goes to the X server, whatever platform the caller's environment
+# names (the other UI tests run with QT_QPA_PLATFORM=offscreen).
+export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-x "$program" "$out_dir"
 
 # Each screenshot holds the window, not an empty screen.
