@@ -4,6 +4,8 @@
 
 #if defined(KILOSYNTH_BENCH_LIBM_MATHS)
 #include <cmath>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 // The engine's own elementary functions. Every one returns the same bits on
@@ -75,10 +77,20 @@ inline double fmod(double x, double y) {
     return detail::remainderByLongDivision(x, y);
 }
 
-// IEEE square root, exact by definition. With -fno-math-errno (the engine's
-// flags) this is one instruction and no library call.
+// IEEE square root, exact by definition: one instruction, whatever the flags.
+// (__builtin_sqrt keeps a call to the C library's sqrt, for errno, in every
+// build without -fno-math-errno, and an intro's build has no reason to pass
+// it: the player must link without the maths library.)
 inline double sqrt(double x) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_set_sd(x), _mm_set_sd(x)));
+#elif defined(__GNUC__) && defined(__aarch64__)
+    double root;
+    __asm__("fsqrt %d0, %d1" : "=w"(root) : "w"(x));
+    return root;
+#else
     return __builtin_sqrt(x);
+#endif
 }
 
 inline double fabs(double x) {
