@@ -12,6 +12,12 @@ constexpr std::uint64_t HiddenBit = 0x0010000000000000ull;
 constexpr std::uint64_t FractionBits = HiddenBit - 1;
 constexpr std::uint64_t InfinityBits = 0x7FF0000000000000ull;
 
+#if defined(__OPTIMIZE_SIZE__)
+constexpr bool ElevenBitSteps = false;
+#else
+constexpr bool ElevenBitSteps = sizeof(void*) >= 8;
+#endif
+
 // The significand of a finite nonzero magnitude as an integer in
 // [2^52, 2^53), and its biased exponent, continued below 1 for subnormals.
 std::uint64_t significand(std::uint64_t bits, int& exponent) {
@@ -31,7 +37,9 @@ std::uint64_t significand(std::uint64_t bits, int& exponent) {
 
 // Schoolbook long division of the significands, keeping only the remainder:
 // every step is exact, and so is the result (a remainder is always
-// representable). 11 quotient bits per step while there are that many left.
+// representable). 11 quotient bits per step while there are that many left,
+// where a 64-bit remainder is one instruction; otherwise (size-optimised and
+// 32-bit builds) one bit per step, which needs no division at all.
 double remainderByLongDivision(double x, double y) {
     std::uint64_t ux = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t sign = ux & SignBit;
@@ -47,8 +55,10 @@ double remainderByLongDivision(double x, double y) {
     int ey = 0;
     std::uint64_t mx = significand(ux, ex);
     const std::uint64_t my = significand(uy, ey);
-    for (; ex - ey >= 11; ex -= 11) {
-        mx = (mx << 11) % my;
+    if constexpr (ElevenBitSteps) {
+        for (; ex - ey >= 11; ex -= 11) {
+            mx = (mx << 11) % my;
+        }
     }
     for (; ex > ey; --ex) {
         if (mx >= my) {
