@@ -57,24 +57,26 @@ inline double fabs(double x) {
 [[gnu::const]] double semitonePower(int k);
 
 namespace detail {
-// fmod for the other cases: NaN, infinity, a zero y, a quotient of 2 or more.
-[[gnu::const]] double remainderByLongDivision(double x, double y);
+// fmod for every case.
+[[gnu::const]] double truncatedRemainder(double x, double y);
 } // namespace detail
 
 // x - n * y with n = x / y truncated toward zero, exactly, as C's fmod: the
 // sign of x, and NaN for an infinite x, a zero y or a NaN.
 inline double fmod(double x, double y) {
+#if !defined(__OPTIMIZE_SIZE__)
     const double ax = __builtin_fabs(x);
     const double ay = __builtin_fabs(y);
-    // The engine's usual cases: no whole y in x, or one (exact by Sterbenz's
-    // lemma, as y <= x < 2y).
+    // The engine's usual cases, inline where speed counts: no whole y in x,
+    // or one (exact by Sterbenz's lemma, as y <= x < 2y).
     if (ax < ay) {
         return x;
     }
     if (ax < 2.0 * ay) {
         return __builtin_copysign(ax - ay, x);
     }
-    return detail::remainderByLongDivision(x, y);
+#endif
+    return detail::truncatedRemainder(x, y);
 }
 
 // IEEE square root, exact by definition: one instruction, whatever the flags.

@@ -13,10 +13,12 @@ constexpr std::uint64_t FractionBits = HiddenBit - 1;
 constexpr std::uint64_t InfinityBits = 0x7FF0000000000000ull;
 
 #if defined(__OPTIMIZE_SIZE__)
-constexpr bool ElevenBitSteps = false;
+constexpr bool Compact = true;
 #else
-constexpr bool ElevenBitSteps = sizeof(void*) >= 8;
+constexpr bool Compact = false;
 #endif
+// Where a 64-bit remainder is one instruction.
+constexpr bool ElevenBitSteps = sizeof(void*) >= 8;
 
 // The significand of a finite nonzero magnitude as an integer in
 // [2^52, 2^53), and its biased exponent, continued below 1 for subnormals.
@@ -33,14 +35,36 @@ std::uint64_t significand(std::uint64_t bits, int& exponent) {
     return bits;
 }
 
+// |x| modulo |y| for 0 < |y| < |x| < infinity, by subtraction: d = |y| doubled
+// while 2d <= |x|, then taken away wherever it fits and halved back down to
+// |y|. Throughout, the rest stays below 2d, so each difference lies between
+// d and 2d apart and is exact (Sterbenz's lemma); doubling and halving back
+// are exact too. Little code and no division; one step per bit of the
+// quotient, which the engine keeps short.
+double remainderBySubtraction(double ax, double ay) {
+    double d = ay;
+    while (d + d <= ax) {
+        d += d;
+    }
+    while (d >= ay) {
+        if (ax >= d) {
+            ax -= d;
+        }
+        d *= 0.5;
+    }
+    return ax;
+}
+
 } // namespace
 
 // Schoolbook long division of the significands, keeping only the remainder:
 // every step is exact, and so is the result (a remainder is always
 // representable). 11 quotient bits per step while there are that many left,
-// where a 64-bit remainder is one instruction; otherwise (size-optimised and
-// 32-bit builds) one bit per step, which needs no division at all.
-double remainderByLongDivision(double x, double y) {
+// where a 64-bit remainder is one instruction; otherwise (32-bit builds) one
+// bit per step, which needs no division at all. Size-optimised builds
+// subtract doubles instead (remainderBySubtraction): the same exact result
+// from far less code.
+double truncatedRemainder(double x, double y) {
     std::uint64_t ux = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t sign = ux & SignBit;
     ux &= ~SignBit;
@@ -50,6 +74,10 @@ double remainderByLongDivision(double x, double y) {
     }
     if (ux <= uy) {
         return ux == uy ? std::bit_cast<double>(sign) : x;
+    }
+    if constexpr (Compact) {
+        return __builtin_copysign(
+            remainderBySubtraction(std::bit_cast<double>(ux), std::bit_cast<double>(uy)), x);
     }
     int ex = 0;
     int ey = 0;
