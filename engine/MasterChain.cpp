@@ -49,13 +49,12 @@ void overdriveAndWrap(Patch& p, const ChainParameters& q, int n) {
         const float y = single(clampUnit(x * (g + 1.0)));
         const double h = p.modulate(q.wrap, p.wrapSource, i);
         const double w = maths::fabs(roundedProduct(h + 1.0, double{y}) + 1.0);
-        double a = maths::fmod(w, 2.0);
-        // The parity of trunc(w / 2). Beyond the int64 range (or for NaN and
-        // infinity) the half is even, so the fold is left as it is.
-        const double half = w * 0.5;
-        const bool odd = half < 9.2e18 && (static_cast<std::int64_t>(half) & 1) != 0;
-        if (odd) {
-            a = 2.0 - a;
+        // w folded into 0..2: w mod 2, or 2 minus it where trunc(w / 2) is
+        // odd, which is where w mod 4 (exact) is 2 or more. NaN and infinity
+        // stay NaN.
+        double a = maths::fmod(w, 4.0);
+        if (a >= 2.0) {
+            a = 4.0 - a;
         }
         mix[i] = single(clampUnit(a - 1.0));
     }
