@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/maths/CompactBuild.h"
 #include "engine/maths/StrictFloatingPoint.h"
 
 #if defined(KILOSYNTH_BENCH_LIBM_MATHS)
@@ -47,9 +48,10 @@ inline double fabs(double x) {
 [[gnu::const]] double sin(double x);
 [[gnu::const]] double cos(double x);
 
-// static_cast<float>(sin(x)), bit for bit, about as fast as a libm sine: the
-// float is decided from a double-precision estimate whenever that estimate is
-// clearly inside one float's rounding interval, which is almost always.
+// static_cast<float>(sin(x)), bit for bit. Speed builds make it about as fast
+// as a libm sine: the float is decided from a double-precision estimate
+// whenever that estimate is clearly inside one float's rounding interval,
+// which is almost always.
 [[gnu::const]] float sinToFloat(double x);
 
 // The double nearest 1.0594630943592953^k (that double is the one nearest the
@@ -64,18 +66,18 @@ namespace detail {
 // x - n * y with n = x / y truncated toward zero, exactly, as C's fmod: the
 // sign of x, and NaN for an infinite x, a zero y or a NaN.
 inline double fmod(double x, double y) {
-#if !defined(__OPTIMIZE_SIZE__)
-    const double ax = __builtin_fabs(x);
-    const double ay = __builtin_fabs(y);
-    // The engine's usual cases, inline where speed counts: no whole y in x,
-    // or one (exact by Sterbenz's lemma, as y <= x < 2y).
-    if (ax < ay) {
-        return x;
+    if constexpr (!detail::CompactBuild) {
+        const double ax = __builtin_fabs(x);
+        const double ay = __builtin_fabs(y);
+        // The engine's usual cases, inline where speed counts: no whole y in
+        // x, or one (exact by Sterbenz's lemma, as y <= x < 2y).
+        if (ax < ay) {
+            return x;
+        }
+        if (ax < 2.0 * ay) {
+            return __builtin_copysign(ax - ay, x);
+        }
     }
-    if (ax < 2.0 * ay) {
-        return __builtin_copysign(ax - ay, x);
-    }
-#endif
     return detail::truncatedRemainder(x, y);
 }
 

@@ -1,3 +1,4 @@
+#include "engine/maths/CompactBuild.h"
 #include "engine/maths/Maths.h"
 
 #include <bit>
@@ -12,11 +13,6 @@ constexpr std::uint64_t HiddenBit = 0x0010000000000000ull;
 constexpr std::uint64_t FractionBits = HiddenBit - 1;
 constexpr std::uint64_t InfinityBits = 0x7FF0000000000000ull;
 
-#if defined(__OPTIMIZE_SIZE__)
-constexpr bool Compact = true;
-#else
-constexpr bool Compact = false;
-#endif
 // Where a 64-bit remainder is one instruction.
 constexpr bool ElevenBitSteps = sizeof(void*) >= 8;
 
@@ -75,7 +71,7 @@ double truncatedRemainder(double x, double y) {
     if (ux <= uy) {
         return ux == uy ? std::bit_cast<double>(sign) : x;
     }
-    if constexpr (Compact) {
+    if constexpr (CompactBuild) {
         return __builtin_copysign(
             remainderBySubtraction(std::bit_cast<double>(ux), std::bit_cast<double>(uy)), x);
     }

@@ -1,5 +1,8 @@
+#include "engine/maths/CompactBuild.h"
 #include "engine/maths/DoubleDouble.h"
 #include "engine/maths/Maths.h"
+#include "engine/maths/QuadrantReduction.h"
+#include "engine/maths/TaylorCoefficients.h"
 #include "engine/maths/TrigonometryPaths.h"
 
 #include <bit>
@@ -18,10 +21,10 @@
 // of ExactTrigonometry.cpp decides. Arguments of 2^20 and beyond go there at
 // once.
 //
-// Reduction (Cody and Waite): k = nearest integer to |x| * 2/pi, and
-// r = |x| - k * pi/2 with pi/2 in three parts, the first two short enough that
-// k times them is exact for k < 2^20. |r| <= pi/4 + 2^-30, and r carries an
-// absolute error below k * 2^-120 plus 2^-105 |r|.
+// Reduction (Cody and Waite, QuadrantReduction.h): k = nearest integer to
+// |x| * 2/pi, and r = |x| - k * pi/2 with pi/2 in three parts, the first two
+// short enough that k times them is exact for k < 2^20. |r| <= pi/4 + 2^-30,
+// and r carries an absolute error below k * 2^-120 plus 2^-105 |r|.
 //
 // Two evaluations of sin r or cos r follow, one for speed and one for size;
 // both are the Taylor series to r^21 and r^22 (P and Q below), and either
@@ -64,51 +67,10 @@ namespace kilosynth::maths {
 
 namespace {
 
-using detail::Trig;
-
-// Below this, sin x rounds to x and cos x to 1: x^2/6 and x^2/2 stay under
-// half an ulp.
-constexpr double TinyLimit = 0x1p-27;
-// Below this, k < 2^20 and the three-part reduction is exact enough.
-constexpr double ReductionLimit = 0x1p20;
-
-constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
-// Added and taken away again, rounds a double below 2^51 to an integer, which
-// its low mantissa bits then hold.
-constexpr double RoundingShift = 0x1.8p52;
-// pi/2 = HalfPiA + HalfPiB + HalfPiC within 2^-122.9; A and B have 33 bits.
-constexpr double HalfPiA = 0x1.921fb544p+0;
-constexpr double HalfPiB = 0x1.0b4611a6p-34;
-constexpr double HalfPiC = 0x1.3198a2e037073p-69;
-
-// Taylor coefficients nearest (-1)^i / (2i+1)! for i = 1..10, and
-// (-1)^i / (2i)! for i = 2..11, with the remainders of the ones the fast
-// evaluation takes as double-doubles.
-constexpr double Sin[] = {
-    -0x1.5555555555555p-3,  0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
-    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
-    -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,
-};
-constexpr double SinLow[] = {-0x1.5555555555555p-57, 0x1.1111111111111p-63, -0x1.a01a01a01a01ap-73};
-constexpr double Cos[] = {
-    0x1.5555555555555p-5,  -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16, -0x1.27e4fb7789f5cp-22,
-    0x1.1eed8eff8d898p-29, -0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45, -0x1.6827863b97d97p-53,
-    0x1.e542ba4020225p-62, -0x1.0ce396db7f853p-70,
-};
-constexpr double CosLow[] = {0x1.5555555555555p-59, 0x1.f49f49f49f49fp-65, 0x1.a01a01a01a01ap-76};
+using namespace detail;
 
 // Relative error bound of the fast evaluation, with room to spare.
 constexpr double FastRelativeError = 0x1.8p-67;
-
-// A size-optimised build (an intro's player) takes the compact evaluation:
-// one double-double loop for both functions, and sinToFloat through sin. The
-// results are the same bits either way (they are correctly rounded); only
-// speed and size differ.
-#if defined(__OPTIMIZE_SIZE__)
-constexpr bool Compact = true;
-#else
-constexpr bool Compact = false;
-#endif
 
 // Significant bits of s, the leading part of the reduced argument.
 constexpr int SplitBits = 19;
@@ -185,17 +147,6 @@ double plainCos(double z) {
     return 1.0 + z * (low + (z2 * z2) * high);
 }
 
-// k = |x| * 2/pi rounded, as a double and in its low bits.
-struct Quadrant {
-    double kd;
-    unsigned k;
-};
-Quadrant nearestQuadrant(double ax) {
-    const double shifted = ax * TwoOverPi + RoundingShift;
-    return {shifted - RoundingShift,
-            static_cast<unsigned>(std::bit_cast<std::uint64_t>(shifted) & 0xFFFFFFFFu)};
-}
-
 // True when every value within `error` of y.hi + y.lo has y.hi as its nearest
 // double (y.hi being the nearest double to y.hi + y.lo). Only sums and
 // comparisons against exact powers of two, so a rounded sum can only make the
@@ -208,12 +159,6 @@ bool roundsSafely(const DoubleDouble& y, double error) {
     const double toward = (bits & FractionBits) == 0 ? away * 0.5 : away;
     const double lo = y.hi < 0.0 ? -y.lo : y.lo;
     return lo + error < away && lo - error > -toward;
-}
-
-// The sign of the result: quadrants 2 and 3 negate, and so does a negative
-// argument of the sine.
-bool negativeResult(double x, unsigned quadrant, Trig function) {
-    return ((quadrant & 2) != 0) != (function == Trig::Sine && x < 0.0);
 }
 
 double sinCos(double x, Trig function) {
@@ -292,54 +237,13 @@ double fastSinCos(double x, Trig function) {
     const unsigned quadrant = q.k + (function == Trig::Cosine ? 1 : 0);
     const bool cosine = (quadrant & 1) != 0;
     const DoubleDouble y =
-        Compact ? compactSinOrCos(sh, q.kd, cosine) : speedSinOrCos(sh, q.kd, cosine);
+        CompactBuild ? compactSinOrCos(sh, q.kd, cosine) : speedSinOrCos(sh, q.kd, cosine);
     // The bound is relative to the result; y.hi is within 2^-52 of it.
     const double error = magnitude(y.hi) * (FastRelativeError * (1.0 + 0x1p-16)) + q.kd * 0x1p-120;
     if (!roundsSafely(y, error)) {
         return __builtin_nan("");
     }
     return negativeResult(x, quadrant, function) ? -y.hi : y.hi;
-}
-
-float fastSinToFloat(double x) {
-    const double ax = magnitude(x);
-    if (ax >= TinyLimit && ax < ReductionLimit) {
-        // A plain-double estimate of sin x: r within 2^-66.9 (k < 2^20; the
-        // small parts of k pi/2 added apart, off the critical path) plus 2
-        // roundings, the Taylor series to r^13 (truncation 2^-44.9) or r^14
-        // (2^-49.3). For |sin x| >= 2^-26 its relative error stays below
-        // 2^-40.8.
-        const Quadrant q = nearestQuadrant(ax);
-        const double r = (ax - q.kd * HalfPiA) - (q.kd * HalfPiB + q.kd * HalfPiC);
-        const double z = r * r;
-        const bool cosine = (q.k & 1) != 0;
-        double y = 0.0;
-        if (cosine) {
-            const double z2 = z * z;
-            const double low = (-0.5 + Cos[0] * z) + z2 * (Cos[1] + Cos[2] * z);
-            const double high = (Cos[3] + Cos[4] * z) + z2 * Cos[5];
-            y = 1.0 + z * (low + (z2 * z2) * high);
-        } else {
-            const double z2 = z * z;
-            const double low = (Sin[0] + Sin[1] * z) + z2 * (Sin[2] + Sin[3] * z);
-            const double high = Sin[4] + Sin[5] * z;
-            y = r + r * (z * (low + (z2 * z2) * high));
-        }
-        // A float keeps the top 24 bits of a double; the 29 bits it drops
-        // decide its rounding, which turns at 2^28. The estimate is within
-        // 2^12.2 units of those bits of sin x (a unit being 2^-52 of y's
-        // binade), and the double nearest sin x within half a unit more. When
-        // the estimate is more than 2^14 units from the turning point, both
-        // round to the same float. Below 2^-26 the reduction's absolute error
-        // could exceed the bound: those few take the long way.
-        const auto dropped =
-            static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(y)) & 0x1FFFFFFFu;
-        if (dropped - 0x0FFFC000u > 0x8000u && magnitude(y) >= 0x1p-26) {
-            const auto f = static_cast<float>(y);
-            return negativeResult(x, q.k, Trig::Sine) ? -f : f;
-        }
-    }
-    return __builtin_nanf("");
 }
 
 } // namespace detail
@@ -350,16 +254,6 @@ double sin(double x) {
 
 double cos(double x) {
     return sinCos(x, Trig::Cosine);
-}
-
-float sinToFloat(double x) {
-    if constexpr (Compact) {
-        // The correctly rounded double decides the float too; one evaluation
-        // less to carry, at some cost in speed.
-        return static_cast<float>(sin(x));
-    }
-    const float f = detail::fastSinToFloat(x);
-    return f == f ? f : static_cast<float>(sin(x));
 }
 
 } // namespace kilosynth::maths
