@@ -31,16 +31,18 @@ namespace kilosynth::maths::detail {
 
 namespace {
 
-// 2/pi in binary, 32 bits to a word from the first bit after the point. 41
-// words reach the bits that the largest doubles need.
-constexpr std::uint32_t TwoOverPiBits[] = {
-    0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041, 0xFE5163AB,
-    0xDEBBC561, 0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C, 0xFE1DEB1C, 0xB129A73E,
-    0xE88235F5, 0x2EBB4484, 0xE99C7026, 0xB45F7E41, 0x3991D639, 0x835339F4, 0x9C845F8B,
-    0xBDF9283B, 0x1FF897FF, 0xDE05980F, 0xEF2F118B, 0x5A0A6D1F, 0x6D367ECF, 0x27CB09B7,
-    0x4F463F66, 0x9E5FEA2D, 0x7527BAC7, 0xEBE5F17B, 0x3D0739F7, 0x8A5292EA, 0x6BFB5FB1,
-    0x1F8D5D08, 0x56033046, 0xFC7B6BAB, 0xF0CFBC20, 0x9AF4361D, 0xA9E39161,
+// 2/pi in binary from the first bit after the point, 41 words of 32 bits,
+// least significant first: word 40 holds bits 1 to 32. They reach the bits
+// that the largest doubles need.
+constexpr std::uint32_t TwoOverPiWords[] = {
+    0xA9E39161, 0x9AF4361D, 0xF0CFBC20, 0xFC7B6BAB, 0x56033046, 0x1F8D5D08, 0x6BFB5FB1,
+    0x8A5292EA, 0x3D0739F7, 0xEBE5F17B, 0x7527BAC7, 0x9E5FEA2D, 0x4F463F66, 0x27CB09B7,
+    0x6D367ECF, 0x5A0A6D1F, 0xEF2F118B, 0xDE05980F, 0x1FF897FF, 0xBDF9283B, 0x9C845F8B,
+    0x835339F4, 0x3991D639, 0xB45F7E41, 0xE99C7026, 0x2EBB4484, 0xE88235F5, 0xB129A73E,
+    0xFE1DEB1C, 0x09D1921C, 0x06492EEA, 0x424DD2E0, 0xB7246E3A, 0xDEBBC561, 0xFE5163AB,
+    0x3C439041, 0xDB629599, 0xF534DDC0, 0xFC2757D1, 0x4E441529, 0xA2F9836E,
 };
+constexpr int TwoOverPiCount = 41;
 constexpr int WindowWords = 11;
 constexpr int ProductWords = WindowWords + 2;
 
@@ -67,22 +69,11 @@ WideFixed timesTwoOverPi(std::uint64_t m, int e) {
     // i = e - 2. The window starts at the word holding bit e - 1.
     const int first = e - 1 > 1 ? e - 1 : 1;
     const int firstWord = (first - 1) / 32;
-    std::uint32_t window[WindowWords];
-    for (int j = 0; j < WindowWords; ++j) {
-        window[j] = TwoOverPiBits[firstWord + WindowWords - 1 - j];
-    }
-    const std::uint32_t factor[2] = {static_cast<std::uint32_t>(m),
-                                     static_cast<std::uint32_t>(m >> 32)};
+    // The window's words, least significant first.
+    const std::uint32_t* window = TwoOverPiWords + (TwoOverPiCount - WindowWords - firstWord);
     std::uint32_t product[ProductWords] = {};
-    for (int i = 0; i < 2; ++i) {
-        std::uint64_t carry = 0;
-        for (int j = 0; j < WindowWords; ++j) {
-            const std::uint64_t t = std::uint64_t{factor[i]} * window[j] + product[i + j] + carry;
-            product[i + j] = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-        product[i + WindowWords] = static_cast<std::uint32_t>(carry);
-    }
+    multiplyAdd(product, static_cast<std::uint32_t>(m), window, WindowWords);
+    multiplyAdd(product + 1, static_cast<std::uint32_t>(m >> 32), window, WindowWords);
     // The product's units are at bit 32 * (firstWord + WindowWords) - e, which
     // leaves at least 319 bits of fraction.
     const int units = 32 * (firstWord + WindowWords) - e;

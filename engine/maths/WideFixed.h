@@ -4,6 +4,19 @@
 
 namespace kilosynth::maths::detail {
 
+// acc[0..count] += factor * words[0..count-1], for an acc[count] of 0: one
+// row of a schoolbook multiplication, carried.
+inline void multiplyAdd(std::uint32_t* acc, std::uint32_t factor, const std::uint32_t* words,
+                        int count) {
+    std::uint64_t carry = 0;
+    for (int j = 0; j < count; ++j) {
+        const std::uint64_t t = std::uint64_t{factor} * words[j] + acc[j] + carry;
+        acc[j] = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    acc[count] = static_cast<std::uint32_t>(carry);
+}
+
 // A non-negative fixed-point number below 2^32 with 256 fraction bits, held
 // in nine 32-bit limbs, least significant first; limb 8 is the integer part.
 // Integer arithmetic only, so every platform computes the very same bits, and
@@ -20,13 +33,7 @@ struct WideFixed {
     friend WideFixed operator*(const WideFixed& a, const WideFixed& b) {
         std::uint32_t wide[2 * Limbs] = {};
         for (int i = 0; i < Limbs; ++i) {
-            std::uint64_t carry = 0;
-            for (int j = 0; j < Limbs; ++j) {
-                const std::uint64_t t = std::uint64_t{a.limb[i]} * b.limb[j] + wide[i + j] + carry;
-                wide[i + j] = static_cast<std::uint32_t>(t);
-                carry = t >> 32;
-            }
-            wide[i + Limbs] = static_cast<std::uint32_t>(carry);
+            multiplyAdd(wide + i, a.limb[i], b.limb, Limbs);
         }
         WideFixed product;
         for (int i = 0; i < Limbs; ++i) {
