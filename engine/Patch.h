@@ -80,7 +80,7 @@ public:
     std::array<std::int16_t, MaxSamples> sample; // the SampleBuffer
     // Entries 0..7 env1..env8, 8..15 osc1..osc8, 16 the sequencer; point into
     // this Patch.
-    std::array<Generator*, SourceCount> sources{};
+    std::array<Generator*, SourceCount> sources;
     std::array<Oscillator, OscillatorCount> oscillators;
     std::array<Envelope, EnvelopeCount> envelopes;
     Sequencer sequencer;

@@ -16,10 +16,6 @@ double noteHz(std::uint8_t note) {
 
 } // namespace
 
-Sequencer::Sequencer(Patch& owner) : Generator(owner) {
-    restoreDefaults();
-}
-
 void Sequencer::restoreDefaults() {
     enabled = 0;
     stepCount = 16;
@@ -44,7 +40,7 @@ void Sequencer::render() {
     }
     // Always 16 here; kept within the steps that exist whatever a caller stored.
     const int count = std::clamp(stepCount, 1, MaxSteps);
-    const int samplesPerStep = patch.sampleCount() / count;
+    const int samplesPerStep = patch->sampleCount() / count;
     const double a = roundedProduct(attack, 0.01);
     const double d = 1.0 - roundedProduct(decay, 0.01);
 
