@@ -205,8 +205,7 @@ DoubleDouble speedSinOrCos(const DoubleDouble& sh, double kd, bool cosine) {
 // sin r = r + (r z) P(z) and cos r = 1 + z (-1/2 + z Q(z)), z = r^2.
 DoubleDouble compactSinOrCos(const DoubleDouble& sh, double kd, bool cosine) {
     const DoubleDouble r = twoSum(sh.hi, sh.lo - kd * HalfPiC);
-    DoubleDouble z = twoProduct(r.hi, r.hi);
-    z = fastTwoSum(z.hi, z.lo + 2.0 * r.hi * r.lo);
+    const DoubleDouble z = multiply(r, r);
     const double* c = cosine ? Cos : Sin;
     const double* low = cosine ? CosLow : SinLow;
     double t = c[9];
