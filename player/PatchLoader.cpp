@@ -72,9 +72,14 @@ int checkPatchFile(const std::uint8_t* data, std::size_t size) {
 }
 
 int loadPatch(Patch& patch, const std::uint8_t* data, std::size_t size) {
-    if (const int result = checkPatchFile(data, size); result != KS_OK) {
-        return result;
+    const int result = checkPatchFile(data, size);
+    if (result == KS_OK) {
+        applyPatchFile(patch, data);
     }
+    return result;
+}
+
+void applyPatchFile(Patch& patch, const std::uint8_t* data) {
     const unsigned enableMask = data[1] | (data[2] << 8);
     for (int s = 0; s < FirstOscillatorSource + OscillatorCount; ++s) {
         patch.sources[static_cast<std::size_t>(s)]->setEnabled((enableMask >> (15 - s)) & 1u);
@@ -135,7 +140,6 @@ int loadPatch(Patch& patch, const std::uint8_t* data, std::size_t size) {
         patch.flangerRate = in.byte();
         patch.flangerDelay = in.byte();
     }
-    return KS_OK;
 }
 
 } // namespace kilosynth::player
