@@ -4,6 +4,9 @@
 #include "player/kilosynth.h"
 
 #include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace kilosynth::player {
 
@@ -24,12 +27,20 @@ constexpr bool enableBitsFollowTheSources() {
 }
 static_assert(enableBitsFollowTheSources());
 
+// A sequencer step is stored as its note and flags bytes, as it lies in memory.
+static_assert(sizeof(SequencerStep) == 2 && offsetof(SequencerStep, note) == 0 &&
+              offsetof(SequencerStep, flags) == 1 && std::is_trivially_copyable_v<SequencerStep>);
+
 // Reads consecutive little-endian values; the file was checked to hold them.
 class Bytes {
 public:
     explicit Bytes(const std::uint8_t* data) : at_(data) {}
 
     std::uint8_t byte() { return *at_++; }
+    void copy(void* to, std::size_t count) {
+        std::memcpy(to, at_, count);
+        at_ += count;
+    }
     float single() {
         std::uint32_t bits = 0;
         for (int shift = 0; shift < 32; shift += 8) {
@@ -93,10 +104,7 @@ void applyPatchFile(Patch& patch, const std::uint8_t* data) {
     if (patch.sequencer.enabled != 0) {
         patch.sequencer.attack = in.byte();
         patch.sequencer.decay = in.byte();
-        for (std::size_t i = 0; i < StoredSteps; ++i) {
-            patch.sequencer.steps[i].note = in.byte();
-            patch.sequencer.steps[i].flags = in.byte();
-        }
+        in.copy(patch.sequencer.steps.data(), StoredSteps * sizeof(SequencerStep));
     }
     for (auto& env : patch.envelopes) {
         if (env.enabled != 0) {
