@@ -34,7 +34,7 @@ void BM_RenderHeavyPatch(benchmark::State& state) {
 
 // This file is built three times (see CMakeLists.txt): as it is, with the C
 // library's maths ("Libm" suffix) and optimised for size ("SizeBuild").
-#if defined(KILOSYNTH_BENCH_LIBM_MATHS)
+#if defined(KILOSYNTH_LIBM_MATHS)
 constexpr const char* Variant = "Libm";
 #elif defined(KILOSYNTH_BENCH_SIZE_BUILD)
 constexpr const char* Variant = "SizeBuild";

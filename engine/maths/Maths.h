@@ -3,7 +3,7 @@
 #include "engine/maths/CompactBuild.h"
 #include "engine/maths/StrictFloatingPoint.h"
 
-#if defined(KILOSYNTH_BENCH_LIBM_MATHS)
+#if defined(KILOSYNTH_LIBM_MATHS)
 #include <cmath>
 #elif defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,10 +16,11 @@
 // renders the same samples whatever maths library (if any) the program links.
 namespace kilosynth::maths {
 
-#if defined(KILOSYNTH_BENCH_LIBM_MATHS)
+#if defined(KILOSYNTH_LIBM_MATHS)
 
-// Built by bench/ only: the same render with the C library's functions, so the
-// benchmark can set the two side by side. Never used by a program or a test.
+// Built by bench/ and tests/player/ only: the same render with the C library's
+// functions, so that the benchmark can set the two side by side and a test
+// can compare their samples. Never used by a program.
 inline double sin(double x) {
     return std::sin(x);
 }
