@@ -71,7 +71,7 @@ double truncatedRemainder(double x, double y) {
     if (ux <= uy) {
         return ux == uy ? std::bit_cast<double>(sign) : x;
     }
-    if constexpr (CompactBuild) {
+    if (CompactBuild) {
         return __builtin_copysign(
             remainderBySubtraction(std::bit_cast<double>(ux), std::bit_cast<double>(uy)), x);
     }
