@@ -32,21 +32,23 @@ void BM_RenderHeavyPatch(benchmark::State& state) {
     renderPatch(state, test::makeHeavyPatch);
 }
 
-// This file is built twice: once as it is, once with the C library's maths
-// (see CMakeLists.txt); the second set of benchmarks carries a "Libm" suffix.
-#if defined(KILOSYNTH_BENCH_LIBM_MATHS)
-constexpr const char* Maths = "Libm";
+// This file is built three times (see CMakeLists.txt): as it is, with the C
+// library's maths ("Libm" suffix) and optimised for size ("SizeBuild").
+#if defined(KILOSYNTH_LIBM_MATHS)
+constexpr const char* Variant = "Libm";
+#elif defined(KILOSYNTH_BENCH_SIZE_BUILD)
+constexpr const char* Variant = "SizeBuild";
 #else
-constexpr const char* Maths = "";
+constexpr const char* Variant = "";
 #endif
 
 BENCHMARK(BM_RenderStartupPatch)
-    ->Name(std::string("BM_RenderStartupPatch") + Maths)
+    ->Name(std::string("BM_RenderStartupPatch") + Variant)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderHeavyPatch)
-    ->Name(std::string("BM_RenderHeavyPatch") + Maths)
+    ->Name(std::string("BM_RenderHeavyPatch") + Variant)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

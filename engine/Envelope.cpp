@@ -7,10 +7,6 @@
 
 namespace kilosynth {
 
-Envelope::Envelope(Patch& owner) : Generator(owner) {
-    restoreDefaults();
-}
-
 void Envelope::restoreDefaults() {
     enabled = 0;
     delay = 0;
@@ -67,7 +63,7 @@ void Envelope::render() {
     if (enabled == 0) {
         return;
     }
-    const int blocks = patch.blockCount();
+    const int blocks = patch->blockCount();
     const int n = blocks * BlockSize;
 
     const int delayLength = (delay * n) / 255;

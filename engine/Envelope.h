@@ -13,7 +13,8 @@ namespace kilosynth {
 // resting value. Every duration is a fraction of the whole sample.
 class Envelope final : public Generator {
 public:
-    explicit Envelope(Patch& owner);
+    // Built by the Patch that holds it, which links it and sets the defaults.
+    Envelope() = default;
     ~Envelope() = default;
 
     // Defaults: decay 255, amp 255, base point 1, the rest 0, off; buffer cleared.

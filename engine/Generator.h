@@ -31,10 +31,11 @@ public:
     virtual void render();
 
     std::uint8_t enabled = 0;
-    Patch& patch;
+    // The Patch that holds this generator, which sets it once it is built.
+    Patch* patch = nullptr;
 
 protected:
-    explicit Generator(Patch& owner) : patch(owner) {}
+    Generator() = default;
     ~Generator() = default;
 };
 

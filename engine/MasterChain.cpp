@@ -15,66 +15,50 @@ float single(double v) {
     return static_cast<float>(v);
 }
 
-// Parameters scaled from the Patch's bytes once per render.
-struct ChainParameters {
-    explicit ChainParameters(const Patch& p, int n)
-        : limit(single(p.limit * double{ByteScale} * 10.0)),
-          wrap(single(double{single(p.wrap * double{ByteScale})} * 20.0)),
-          cut(single(maths::sqrt(double{single(p.cutoff * double{ByteScale})}))),
-          freq(single(double{single(double{p.resonanceFreq} * double{ByteScale})} * 100.0)),
-          reso(single(double{single(p.reso * double{ByteScale})} * 50.0)),
-          volume(single(p.volume * double{VolumeScale})), delayLength(25 * p.delayTime + 1),
-          delayLevel(single(p.delayLevel * double{ByteScale})),
-          flangerRate(n > 0 ? single(p.flangerRate * 0.05 / n) : 0.0f),
-          flangerDepth(single(p.flangerDelay * 0.25)) {}
-
-    float limit;
-    float wrap;
-    float cut;
-    float freq; // Hz
-    float reso;
-    float volume;
-    int delayLength; // samples
-    float delayLevel;
-    float flangerRate;  // radians per sample
-    float flangerDepth; // samples
-};
+// A byte parameter scaled to 0..1, as a float.
+float byteScaled(std::uint8_t value) {
+    return single(value * double{ByteScale});
+}
 
 // Overdrive (pre-gain and hard clip) and a triangle wave folder of period 4.
-void overdriveAndWrap(Patch& p, const ChainParameters& q, int n) {
+void overdriveAndWrap(Patch& p, int n) {
+    const float limit = single(p.limit * double{ByteScale} * 10.0);
+    const float wrap = single(double{byteScaled(p.wrap)} * 20.0);
     float* mix = p.mix.data();
     for (int i = 0; i < n; ++i) {
         const double x = mix[i];
-        const double g = p.modulate(q.limit, p.limitSource, i);
+        const double g = p.modulate(limit, p.limitSource, i);
         const float y = single(clampUnit(x * (g + 1.0)));
-        const double h = p.modulate(q.wrap, p.wrapSource, i);
+        const double h = p.modulate(wrap, p.wrapSource, i);
         const double w = maths::fabs(roundedProduct(h + 1.0, double{y}) + 1.0);
-        double a = maths::fmod(w, 2.0);
-        // The parity of trunc(w / 2). Beyond the int64 range (or for NaN and
-        // infinity) the half is even, so the fold is left as it is.
-        const double half = w * 0.5;
-        const bool odd = half < 9.2e18 && (static_cast<std::int64_t>(half) & 1) != 0;
-        if (odd) {
-            a = 2.0 - a;
+        // w folded into 0..2: w mod 2, or 2 minus it where trunc(w / 2) is
+        // odd, which is where w mod 4 (exact) is 2 or more. NaN and infinity
+        // stay NaN.
+        double a = maths::fmod(w, 4.0);
+        if (a >= 2.0) {
+            a = 4.0 - a;
         }
         mix[i] = single(clampUnit(a - 1.0));
     }
 }
 
 // One-pole low-pass; the first sample always becomes 0.
-void lowPass(Patch& p, const ChainParameters& q, int n) {
+void lowPass(Patch& p, int n) {
+    const float cut = single(maths::sqrt(double{byteScaled(p.cutoff)}));
     float* mix = p.mix.data();
     mix[0] = 0.0f;
     for (int i = 1; i < n; ++i) {
         const double x = mix[i];
-        const double c = p.modulate(q.cut, p.cutoffSource, i);
+        const double c = p.modulate(cut, p.cutoffSource, i);
         mix[i] = single(roundedProduct(double{mix[i - 1]} - x, c) + x);
     }
 }
 
 // Two-state resonant low-pass. A frequency or resonance of 0 divides by zero
 // and turns the rest of the signal into NaN, which the volume stage clamps.
-void resonance(Patch& p, const ChainParameters& q, int n) {
+void resonance(Patch& p, int n) {
+    const float freq = single(double{single(double{p.resonanceFreq} * double{ByteScale})} * 100.0);
+    const float reso = single(double{byteScaled(p.reso)} * 50.0);
     float* mix = p.mix.data();
     const double sqrt2 = maths::sqrt(2.0);
     const double rate = p.rate;
@@ -82,8 +66,8 @@ void resonance(Patch& p, const ChainParameters& q, int n) {
     float s1 = 0.0f; // output
     for (int i = 0; i < n; ++i) {
         const double x = mix[i];
-        const float f = single(p.modulate(q.freq, p.resonanceFreqSource, i));
-        const double r = p.modulate(q.reso, p.resoSource, i);
+        const float f = single(p.modulate(freq, p.resonanceFreqSource, i));
+        const double r = p.modulate(reso, p.resoSource, i);
         const double c = maths::cos((double{f} * TwoPi) / rate);
         const double k = 2.0 - roundedProduct(2.0, c);
         const double v = roundedProduct(k, x - double{s1}) + double{s0};
@@ -99,30 +83,33 @@ void resonance(Patch& p, const ChainParameters& q, int n) {
 
 // Feedback delay: y[i] = x[i] + level * y[i - length]. The line starts from
 // silence at every render.
-void feedbackDelay(Patch& p, const ChainParameters& q, int n, float* line) {
+void feedbackDelay(Patch& p, int n, float* line) {
+    const int length = 25 * p.delayTime + 1;
+    const float level = byteScaled(p.delayLevel);
     float* mix = p.mix.data();
-    const int length = q.delayLength;
     std::fill_n(line, length, 0.0f);
     for (int i = 0; i < n; ++i) {
         const double x = mix[i];
         float& slot = line[i % length];
         const double d = slot; // read before it is overwritten
-        slot = single((x + d) * double{q.delayLevel});
+        slot = single((x + d) * double{level});
         mix[i] = single(d + x);
     }
 }
 
 // In-place flanger whose tap sweeps with a sine over the whole sample. The
 // last sample is never processed, so a tap never reads past it.
-void flanger(Patch& p, const ChainParameters& q, int n) {
+void flanger(Patch& p, int n) {
     if (n - 1 <= 0) {
         return;
     }
+    // The sweep in radians per sample and its depth in samples.
+    const float sweep = single(p.flangerRate * 0.05 / n);
+    const float depth = single(p.flangerDelay * 0.25);
     float* mix = p.mix.data();
     for (int i = 0; i < n - 1; ++i) {
         const double x = mix[i];
-        const double t =
-            i - roundedProduct(maths::sin(i * double{q.flangerRate}) + 1.0, double{q.flangerDepth});
+        const double t = i - roundedProduct(maths::sin(i * double{sweep}) + 1.0, double{depth});
         // t never exceeds i; the bounds also keep the conversion defined.
         const float tap = t >= 0.0 ? std::min(single(t), static_cast<float>(i)) : 0.0f;
         const int j = static_cast<int>(tap);
@@ -133,10 +120,11 @@ void flanger(Patch& p, const ChainParameters& q, int n) {
     }
 }
 
-void outputVolume(Patch& p, const ChainParameters& q, int n) {
+void outputVolume(Patch& p, int n) {
+    const float volume = single(p.volume * double{VolumeScale});
     float* mix = p.mix.data();
     for (int i = 0; i < n; ++i) {
-        const float base = single(double{mix[i]} * double{q.volume});
+        const float base = single(double{mix[i]} * double{volume});
         mix[i] = single(clampUnit(p.modulate(base, p.volumeSource, i)));
     }
 }
@@ -145,20 +133,18 @@ void outputVolume(Patch& p, const ChainParameters& q, int n) {
 
 void MasterChain::run(Patch& patch) {
     const int n = patch.sampleCount();
-    const ChainParameters q(patch, n);
-
-    overdriveAndWrap(patch, q, n);
-    lowPass(patch, q, n);
+    overdriveAndWrap(patch, n);
+    lowPass(patch, n);
     if ((patch.effects & Patch::ResonanceOn) != 0) {
-        resonance(patch, q, n);
+        resonance(patch, n);
     }
     if ((patch.effects & Patch::DelayOn) != 0) {
-        feedbackDelay(patch, q, n, delayLine.data());
+        feedbackDelay(patch, n, delayLine.data());
     }
     if ((patch.effects & Patch::FlangerOn) != 0) {
-        flanger(patch, q, n);
+        flanger(patch, n);
     }
-    outputVolume(patch, q, n);
+    outputVolume(patch, n);
 }
 
 } // namespace kilosynth

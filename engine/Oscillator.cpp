@@ -7,10 +7,6 @@
 
 namespace kilosynth {
 
-Oscillator::Oscillator(Patch& owner) : Generator(owner) {
-    restoreDefaults();
-}
-
 void Oscillator::restoreDefaults() {
     enabled = 0;
     flags = static_cast<std::uint8_t>(WaveType::Sine);
@@ -35,9 +31,9 @@ void Oscillator::render() {
     const float base = static_cast<float>(double(amplitude) * double{ByteScale});
     const bool sequenced = (flags & Sequenced) != 0;
     const WaveType type = waveType();
-    const Sequencer& seq = patch.sequencer;
-    Noise& noise = patch.noise;
-    const double rate = patch.rate;
+    const Sequencer& seq = patch->sequencer;
+    Noise& noise = patch->noise;
+    const double rate = patch->rate;
 
     // Every enabled render restarts the noise, so a Noise oscillator sounds the
     // same in every render and whatever the order of rendering.
@@ -45,18 +41,18 @@ void Oscillator::render() {
 
     // Counts samples into the current period, not radians.
     float phase = 0.0f;
-    const int n = patch.sampleCount();
+    const int n = patch->sampleCount();
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const float ampIn =
             sequenced ? static_cast<float>(double{base} * double{seq.amplitudeCurve[at]}) : base;
-        const auto amp = static_cast<float>(patch.modulate(ampIn, amplitudeSource, i));
+        const auto amp = static_cast<float>(patch->modulate(ampIn, amplitudeSource, i));
         // Sequenced: the frequency is a pitch factor in tenths of the note.
         const float freqIn =
             sequenced
                 ? static_cast<float>((double{seq.frequencyCurve[at]} * double{frequency}) * 0.1)
                 : frequency;
-        const auto freq = static_cast<float>(patch.modulate(freqIn, frequencySource, i));
+        const auto freq = static_cast<float>(patch->modulate(freqIn, frequencySource, i));
         const double period = rate / double{freq};
         const float s = maths::sinToFloat((double{phase} * TwoPi) / period);
 

@@ -25,7 +25,8 @@ public:
     // Every output sample is negated.
     static constexpr std::uint8_t Invert = 0x80;
 
-    explicit Oscillator(Patch& owner);
+    // Built by the Patch that holds it, which links it and sets the defaults.
+    Oscillator() = default;
     ~Oscillator() = default;
 
     // Defaults: a Sine at 5 Hz, amplitude 252, no sources, off; buffer cleared.

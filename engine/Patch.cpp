@@ -3,31 +3,19 @@
 #include "engine/Conversion.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace kilosynth {
 
-namespace {
-
-// An array of generators that all belong to `owner`; generators cannot be
-// copied, so each element is constructed in place.
-template <typename Kind, std::size_t... I>
-std::array<Kind, sizeof...(I)> generatorsOf(Patch& owner, std::index_sequence<I...>) {
-    return {{((void)I, Kind(owner))...}};
-}
-
-} // namespace
-
-Patch::Patch()
-    : oscillators(generatorsOf<Oscillator>(*this, std::make_index_sequence<OscillatorCount>())),
-      envelopes(generatorsOf<Envelope>(*this, std::make_index_sequence<EnvelopeCount>())),
-      sequencer(*this) {
+Patch::Patch() {
     for (int k = 0; k < OscillatorCount; ++k) {
         const auto at = static_cast<std::size_t>(k);
         sources[static_cast<std::size_t>(FirstEnvelopeSource + k)] = &envelopes[at];
         sources[static_cast<std::size_t>(FirstOscillatorSource + k)] = &oscillators[at];
     }
     sources[SequencerSource] = &sequencer;
+    for (Generator* generator : sources) {
+        generator->patch = this;
+    }
     restoreDefaults();
 }
 

@@ -50,19 +50,11 @@ public:
     int blockCount() const { return length < MaxLength ? length : MaxLength; }
     int sampleCount() const { return blockCount() * BlockSize; }
 
-    // Defaults are set by restoreDefaults(); see Patch.cpp.
+    // Defaults are set by restoreDefaults(); see Patch.cpp. The small fields
+    // come first: near the start of this large object, code reaches them
+    // with short offsets.
     std::uint8_t length; // in Blocks, 0..38; 38 by default
     float rate;          // samples per second; 44100 by default
-    std::array<Oscillator, OscillatorCount> oscillators;
-    std::array<Envelope, EnvelopeCount> envelopes;
-    Sequencer sequencer;
-    // Entries 0..7 env1..env8, 8..15 osc1..osc8, 16 the sequencer; point into
-    // this Patch.
-    std::array<Generator*, SourceCount> sources{};
-    std::array<float, MaxSamples> mix;           // the MixBuffer
-    std::array<std::int16_t, MaxSamples> sample; // the SampleBuffer
-    // The Oscillators' shared noise generator.
-    Noise noise;
 
     std::uint8_t volume; // gain volume / 127
     ModSource volumeSource;
@@ -81,6 +73,17 @@ public:
     std::uint8_t delayLevel; // feedback delayLevel / 255
     std::uint8_t flangerRate;
     std::uint8_t flangerDelay;
+
+    // The Oscillators' shared noise generator.
+    Noise noise;
+    std::array<float, MaxSamples> mix;           // the MixBuffer
+    std::array<std::int16_t, MaxSamples> sample; // the SampleBuffer
+    // Entries 0..7 env1..env8, 8..15 osc1..osc8, 16 the sequencer; point into
+    // this Patch.
+    std::array<Generator*, SourceCount> sources;
+    std::array<Oscillator, OscillatorCount> oscillators;
+    std::array<Envelope, EnvelopeCount> envelopes;
+    Sequencer sequencer;
 
 private:
     void mixOscillators(int n);

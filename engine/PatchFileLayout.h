@@ -47,6 +47,16 @@ constexpr std::uint16_t oscillatorBit(std::size_t k) {
     return std::uint16_t(1u << (7 - k));
 }
 
+constexpr bool envelopesTakeTheHighByte() {
+    for (std::size_t k = 0; k < EnvelopeCount; ++k) {
+        if (envelopeBit(k) < 0x100 || oscillatorBit(k) >= 0x100) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(envelopesTakeTheHighByte());
+
 // Which optional sections a file holds, as its header announces them.
 struct Sections {
     std::uint16_t enableMask = 0;
@@ -59,14 +69,10 @@ struct Sections {
         if (sequencerOn) {
             size += SequencerSectionSize;
         }
-        for (std::size_t k = 0; k < EnvelopeCount; ++k) {
-            if ((enableMask & envelopeBit(k)) != 0) {
-                size += EnvelopeRecordSize;
-            }
-        }
-        for (std::size_t k = 0; k < OscillatorCount; ++k) {
-            if ((enableMask & oscillatorBit(k)) != 0) {
-                size += OscillatorRecordSize;
+        // Bits 15..8 switch envelopes on, bits 7..0 oscillators.
+        for (unsigned bit = 0; bit < 16; ++bit) {
+            if (((enableMask >> bit) & 1u) != 0) {
+                size += bit >= 8 ? EnvelopeRecordSize : OscillatorRecordSize;
             }
         }
         if ((effects & Patch::ResonanceOn) != 0) {

@@ -16,10 +16,6 @@ double noteHz(std::uint8_t note) {
 
 } // namespace
 
-Sequencer::Sequencer(Patch& owner) : Generator(owner) {
-    restoreDefaults();
-}
-
 void Sequencer::restoreDefaults() {
     enabled = 0;
     stepCount = 16;
@@ -44,11 +40,12 @@ void Sequencer::render() {
     }
     // Always 16 here; kept within the steps that exist whatever a caller stored.
     const int count = std::clamp(stepCount, 1, MaxSteps);
-    const int samplesPerStep = patch.sampleCount() / count;
+    const int samplesPerStep = patch->sampleCount() / count;
     const double a = roundedProduct(attack, 0.01);
     const double d = 1.0 - roundedProduct(decay, 0.01);
 
     std::size_t j = 0;
+    double previousHz = 0.0; // the previous step's note in Hz, unrounded
     for (int i = 0; i < count; ++i) {
         const SequencerStep& step = steps[static_cast<std::size_t>(i)];
         // Step 0 has no previous step: it never glides and keeps its attack.
@@ -56,10 +53,11 @@ void Sequencer::render() {
             i >= 1 ? steps[static_cast<std::size_t>(i - 1)] : SequencerStep{};
         const SequencerStep& next = steps[static_cast<std::size_t>((i + 1) % count)];
 
-        const float f = step.note != 0 ? noteFrequency(step.note) : 0.0f;
+        const double hz = step.note != 0 ? noteHz(step.note) : 0.0;
+        const auto f = static_cast<float>(hz); // noteFrequency(step.note), or 0 for a rest
         // The glide starts at the previous note, or an octave below this one.
-        const double g =
-            previous.note != 0 ? noteHz(previous.note) : roundedProduct(double{f}, 0.5);
+        const double g = previous.note != 0 ? previousHz : roundedProduct(double{f}, 0.5);
+        previousHz = hz;
         const bool glides = (previous.flags & SequencerStep::Slide) != 0;
         const double gate = step.note != 0 ? 1.0 : 0.0;
         // Tied from a sliding note: no attack.

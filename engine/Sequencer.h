@@ -17,7 +17,8 @@ class Sequencer final : public Generator {
 public:
     static constexpr int MaxSteps = 64;
 
-    explicit Sequencer(Patch& owner);
+    // Built by the Patch that holds it, which links it and sets the defaults.
+    Sequencer() = default;
     ~Sequencer() = default;
 
     // Defaults: 16 empty steps, attack 5, decay 60, off; curves cleared.

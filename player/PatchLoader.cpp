@@ -4,6 +4,9 @@
 #include "player/kilosynth.h"
 
 #include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace kilosynth::player {
 
@@ -11,15 +14,32 @@ using namespace patchfile;
 
 namespace {
 
+// The generator of source s is on when bit 15 - s of the enable mask is set:
+// env1..env8 are bits 15..8 and osc1..osc8 bits 7..0, in source order.
+constexpr bool enableBitsFollowTheSources() {
+    for (std::size_t k = 0; k < EnvelopeCount; ++k) {
+        if (envelopeBit(k) != 1u << (15 - (FirstEnvelopeSource + k)) ||
+            oscillatorBit(k) != 1u << (15 - (FirstOscillatorSource + k))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(enableBitsFollowTheSources());
+
+// A sequencer step is stored as its note and flags bytes, as it lies in memory.
+static_assert(sizeof(SequencerStep) == 2 && offsetof(SequencerStep, note) == 0 &&
+              offsetof(SequencerStep, flags) == 1 && std::is_trivially_copyable_v<SequencerStep>);
+
 // Reads consecutive little-endian values; the file was checked to hold them.
 class Bytes {
 public:
     explicit Bytes(const std::uint8_t* data) : at_(data) {}
 
     std::uint8_t byte() { return *at_++; }
-    std::uint16_t word() {
-        const std::uint16_t low = byte();
-        return static_cast<std::uint16_t>(low | (byte() << 8));
+    void copy(void* to, std::size_t count) {
+        std::memcpy(to, at_, count);
+        at_ += count;
     }
     float single() {
         std::uint32_t bits = 0;
@@ -28,10 +48,17 @@ public:
         }
         return std::bit_cast<float>(bits);
     }
-    // A 4-bit source code: the ModSource plus one, so 0 is none.
-    static ModSource source(unsigned code) { return static_cast<ModSource>(int(code) - 1); }
+    // Two 4-bit source codes in one byte, each the ModSource plus one (0 is
+    // none): the high one first.
+    void sources(ModSource& high, ModSource& low) {
+        const unsigned codes = byte();
+        high = source(codes >> 4);
+        low = source(codes & 0x0Fu);
+    }
 
 private:
+    static ModSource source(unsigned code) { return static_cast<ModSource>(int(code) - 1); }
+
     const std::uint8_t* at_;
 };
 
@@ -56,38 +83,40 @@ int checkPatchFile(const std::uint8_t* data, std::size_t size) {
 }
 
 int loadPatch(Patch& patch, const std::uint8_t* data, std::size_t size) {
-    if (const int result = checkPatchFile(data, size); result != KS_OK) {
-        return result;
+    const int result = checkPatchFile(data, size);
+    if (result == KS_OK) {
+        applyPatchFile(patch, data);
     }
-    Bytes in(data + 1); // the leading byte is skipped
-    const std::uint16_t enableMask = in.word();
-    for (std::size_t k = 0; k < EnvelopeCount; ++k) {
-        patch.envelopes[k].setEnabled((enableMask & envelopeBit(k)) != 0 ? 1 : 0);
-    }
-    for (std::size_t k = 0; k < OscillatorCount; ++k) {
-        patch.oscillators[k].setEnabled((enableMask & oscillatorBit(k)) != 0 ? 1 : 0);
-    }
-    const std::uint8_t lengthByte = in.byte();
-    patch.length = static_cast<std::uint8_t>(lengthByte & LengthMask);
-    patch.sequencer.setEnabled((lengthByte & SequencerOnBit) != 0 ? 1 : 0);
-    patch.rate = static_cast<float>(LowestRate * (1 << in.byte()));
-    patch.effects = in.byte();
+    return result;
+}
 
+void applyPatchFile(Patch& patch, const std::uint8_t* data) {
+    const unsigned enableMask = data[1] | (data[2] << 8);
+    for (int s = 0; s < FirstOscillatorSource + OscillatorCount; ++s) {
+        patch.sources[static_cast<std::size_t>(s)]->setEnabled((enableMask >> (15 - s)) & 1u);
+    }
+    patch.length = static_cast<std::uint8_t>(data[3] & LengthMask);
+    patch.sequencer.setEnabled((data[3] & SequencerOnBit) != 0 ? 1 : 0);
+    patch.rate = static_cast<float>(LowestRate * (1 << data[4]));
+    patch.effects = data[5];
+
+    Bytes in(data + HeaderSize);
     if (patch.sequencer.enabled != 0) {
         patch.sequencer.attack = in.byte();
         patch.sequencer.decay = in.byte();
-        for (std::size_t i = 0; i < StoredSteps; ++i) {
-            patch.sequencer.steps[i].note = in.byte();
-            patch.sequencer.steps[i].flags = in.byte();
-        }
+        in.copy(patch.sequencer.steps.data(), StoredSteps * sizeof(SequencerStep));
     }
     for (auto& env : patch.envelopes) {
         if (env.enabled != 0) {
-            for (std::uint8_t* field :
-                 {&env.delay, &env.attack, &env.hold, &env.decay, &env.sustain, &env.level,
-                  &env.release, &env.amp, &env.basePoint}) {
-                *field = in.byte();
-            }
+            env.delay = in.byte();
+            env.attack = in.byte();
+            env.hold = in.byte();
+            env.decay = in.byte();
+            env.sustain = in.byte();
+            env.level = in.byte();
+            env.release = in.byte();
+            env.amp = in.byte();
+            env.basePoint = in.byte();
         }
     }
     for (auto& osc : patch.oscillators) {
@@ -95,17 +124,12 @@ int loadPatch(Patch& patch, const std::uint8_t* data, std::size_t size) {
             osc.flags = in.byte();
             osc.frequency = in.single();
             osc.amplitude = in.byte();
-            const unsigned sources = in.byte();
-            osc.frequencySource = Bytes::source(sources >> 4);
-            osc.amplitudeSource = Bytes::source(sources & 0x0Fu);
+            in.sources(osc.frequencySource, osc.amplitudeSource);
         }
     }
 
-    const unsigned masterSources = in.word();
-    patch.volumeSource = Bytes::source((masterSources >> 12) & 0x0Fu);
-    patch.limitSource = Bytes::source((masterSources >> 8) & 0x0Fu);
-    patch.wrapSource = Bytes::source((masterSources >> 4) & 0x0Fu);
-    patch.cutoffSource = Bytes::source(masterSources & 0x0Fu);
+    in.sources(patch.wrapSource, patch.cutoffSource);
+    in.sources(patch.volumeSource, patch.limitSource);
     patch.volume = in.byte();
     patch.limit = in.byte();
     patch.wrap = in.byte();
@@ -114,9 +138,7 @@ int loadPatch(Patch& patch, const std::uint8_t* data, std::size_t size) {
     if ((patch.effects & Patch::ResonanceOn) != 0) {
         patch.resonanceFreq = in.single();
         patch.reso = in.byte();
-        const unsigned sources = in.byte();
-        patch.resonanceFreqSource = Bytes::source(sources >> 4);
-        patch.resoSource = Bytes::source(sources & 0x0Fu);
+        in.sources(patch.resonanceFreqSource, patch.resoSource);
     }
     if ((patch.effects & Patch::DelayOn) != 0) {
         patch.delayTime = in.byte();
@@ -126,7 +148,6 @@ int loadPatch(Patch& patch, const std::uint8_t* data, std::size_t size) {
         patch.flangerRate = in.byte();
         patch.flangerDelay = in.byte();
     }
-    return KS_OK;
 }
 
 } // namespace kilosynth::player

@@ -14,9 +14,12 @@ namespace kilosynth::player {
 // KS_ERROR_* code that says why not.
 int checkPatchFile(const std::uint8_t* data, std::size_t size);
 
-// Checks the file and, when it is accepted, applies it to the Patch: the
-// generators and effects the file switches off keep their fields. Returns the
-// code of checkPatchFile; a refused file changes nothing.
+// Applies a file that checkPatchFile accepts to the Patch: the generators and
+// effects the file switches off keep their fields.
+void applyPatchFile(Patch& patch, const std::uint8_t* data);
+
+// Checks the file and, when it is accepted, applies it to the Patch. Returns
+// the code of checkPatchFile; a refused file changes nothing.
 int loadPatch(Patch& patch, const std::uint8_t* data, std::size_t size);
 
 } // namespace kilosynth::player

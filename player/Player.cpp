@@ -43,7 +43,8 @@ int ks_load(ks_synth* synth, const void* data, size_t size) {
     // Patch holds nothing to release, so the old one needs no destruction.
     Patch* patch = ::new (static_cast<void*>(synth->state_.bytes)) Patch();
     synth->loaded_ = 1;
-    return kilosynth::player::loadPatch(*patch, bytes, size);
+    kilosynth::player::applyPatchFile(*patch, bytes);
+    return KS_OK;
 }
 
 int ks_render(ks_synth* synth) {

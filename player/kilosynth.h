@@ -12,9 +12,11 @@
  *         play(ks_samples(&synth), ks_sample_count(&synth), ks_rate(&synth));
  *     }
  *
- * Link: cc intro.c libkilosynth_player.a -lm
- * The render calls these functions of the C library: sin, cos, sqrt, fmod and
- * pow (double precision, from the maths library) and memset and memcpy.
+ * Link: cc intro.c libkilosynth_player.a
+ * No maths library: the player carries its own sine, cosine, powers and
+ * remainders, correctly rounded or exact, so a file renders the same samples
+ * whatever C library (if any) the intro links, on every platform. It calls
+ * nothing but memset and memcpy.
  *
  * Exactness: the sources refuse to compile where the arithmetic would not be
  * IEEE double and single precision rounded at every operation (fast-math,

@@ -79,4 +79,20 @@ constexpr DoubleDouble twoProduct(double a, double b) {
     return {p, opaque(e)};
 }
 
+// a * b within 2^-103 of exact, relative, for normalised operands (|lo| at
+// most half an ulp of hi): the exact product of the leading parts plus the
+// cross terms, rounded (2^-104.4 in all); the product of the trailing parts,
+// left out, is below 2^-106.
+constexpr DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
+    const DoubleDouble p = twoProduct(a.hi, b.hi);
+    return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// a + b, normalised, for normalised operands with |a.hi| >= |b.hi|: within
+// 2^-104 (|a| + |b|) of exact (two roundings of the trailing parts).
+constexpr DoubleDouble add(DoubleDouble a, DoubleDouble b) {
+    const DoubleDouble s = fastTwoSum(a.hi, b.hi);
+    return fastTwoSum(s.hi, s.lo + (a.lo + b.lo));
+}
+
 } // namespace kilosynth::maths

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/maths/CompactBuild.h"
 #include "engine/maths/StrictFloatingPoint.h"
 
-#if defined(KILOSYNTH_BENCH_LIBM_MATHS)
+#if defined(KILOSYNTH_LIBM_MATHS)
 #include <cmath>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 // The engine's own elementary functions. Every one returns the same bits on
@@ -13,10 +16,11 @@
 // renders the same samples whatever maths library (if any) the program links.
 namespace kilosynth::maths {
 
-#if defined(KILOSYNTH_BENCH_LIBM_MATHS)
+#if defined(KILOSYNTH_LIBM_MATHS)
 
-// Built by bench/ only: the same render with the C library's functions, so the
-// benchmark can set the two side by side. Never used by a program or a test.
+// Built by bench/ and tests/player/ only: the same render with the C library's
+// functions, so that the benchmark can set the two side by side and a test
+// can compare their samples. Never used by a program.
 inline double sin(double x) {
     return std::sin(x);
 }
@@ -45,9 +49,10 @@ inline double fabs(double x) {
 [[gnu::const]] double sin(double x);
 [[gnu::const]] double cos(double x);
 
-// static_cast<float>(sin(x)), bit for bit, about as fast as a libm sine: the
-// float is decided from a double-precision estimate whenever that estimate is
-// clearly inside one float's rounding interval, which is almost always.
+// static_cast<float>(sin(x)), bit for bit. Speed builds make it about as fast
+// as a libm sine: the float is decided from a double-precision estimate
+// whenever that estimate is clearly inside one float's rounding interval,
+// which is almost always.
 [[gnu::const]] float sinToFloat(double x);
 
 // The double nearest 1.0594630943592953^k (that double is the one nearest the
@@ -55,30 +60,42 @@ inline double fabs(double x) {
 [[gnu::const]] double semitonePower(int k);
 
 namespace detail {
-// fmod for the other cases: NaN, infinity, a zero y, a quotient of 2 or more.
-[[gnu::const]] double remainderByLongDivision(double x, double y);
+// fmod for every case.
+[[gnu::const]] double truncatedRemainder(double x, double y);
 } // namespace detail
 
 // x - n * y with n = x / y truncated toward zero, exactly, as C's fmod: the
 // sign of x, and NaN for an infinite x, a zero y or a NaN.
 inline double fmod(double x, double y) {
-    const double ax = __builtin_fabs(x);
-    const double ay = __builtin_fabs(y);
-    // The engine's usual cases: no whole y in x, or one (exact by Sterbenz's
-    // lemma, as y <= x < 2y).
-    if (ax < ay) {
-        return x;
+    if constexpr (!detail::CompactBuild) {
+        const double ax = __builtin_fabs(x);
+        const double ay = __builtin_fabs(y);
+        // The engine's usual cases, inline where speed counts: no whole y in
+        // x, or one (exact by Sterbenz's lemma, as y <= x < 2y).
+        if (ax < ay) {
+            return x;
+        }
+        if (ax < 2.0 * ay) {
+            return __builtin_copysign(ax - ay, x);
+        }
     }
-    if (ax < 2.0 * ay) {
-        return __builtin_copysign(ax - ay, x);
-    }
-    return detail::remainderByLongDivision(x, y);
+    return detail::truncatedRemainder(x, y);
 }
 
-// IEEE square root, exact by definition. With -fno-math-errno (the engine's
-// flags) this is one instruction and no library call.
+// IEEE square root, exact by definition: one instruction, whatever the flags.
+// (__builtin_sqrt keeps a call to the C library's sqrt, for errno, in every
+// build without -fno-math-errno, and an intro's build has no reason to pass
+// it: the player must link without the maths library.)
 inline double sqrt(double x) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_set_sd(x), _mm_set_sd(x)));
+#elif defined(__GNUC__) && defined(__aarch64__)
+    double root;
+    __asm__("fsqrt %d0, %d1" : "=w"(root) : "w"(x));
+    return root;
+#else
     return __builtin_sqrt(x);
+#endif
 }
 
 inline double fabs(double x) {

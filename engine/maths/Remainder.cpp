@@ -1,3 +1,4 @@
+#include "engine/maths/CompactBuild.h"
 #include "engine/maths/Maths.h"
 
 #include <bit>
@@ -11,6 +12,9 @@ constexpr std::uint64_t SignBit = 0x8000000000000000ull;
 constexpr std::uint64_t HiddenBit = 0x0010000000000000ull;
 constexpr std::uint64_t FractionBits = HiddenBit - 1;
 constexpr std::uint64_t InfinityBits = 0x7FF0000000000000ull;
+
+// Where a 64-bit remainder is one instruction.
+constexpr bool ElevenBitSteps = sizeof(void*) >= 8;
 
 // The significand of a finite nonzero magnitude as an integer in
 // [2^52, 2^53), and its biased exponent, continued below 1 for subnormals.
@@ -27,12 +31,36 @@ std::uint64_t significand(std::uint64_t bits, int& exponent) {
     return bits;
 }
 
+// |x| modulo |y| for 0 < |y| < |x| < infinity, by subtraction: d = |y| doubled
+// while 2d <= |x|, then taken away wherever it fits and halved back down to
+// |y|. Throughout, the rest stays below 2d, so each difference lies between
+// d and 2d apart and is exact (Sterbenz's lemma); doubling and halving back
+// are exact too. Little code and no division; one step per bit of the
+// quotient, which the engine keeps short.
+double remainderBySubtraction(double ax, double ay) {
+    double d = ay;
+    while (d + d <= ax) {
+        d += d;
+    }
+    while (d >= ay) {
+        if (ax >= d) {
+            ax -= d;
+        }
+        d *= 0.5;
+    }
+    return ax;
+}
+
 } // namespace
 
 // Schoolbook long division of the significands, keeping only the remainder:
 // every step is exact, and so is the result (a remainder is always
-// representable). 11 quotient bits per step while there are that many left.
-double remainderByLongDivision(double x, double y) {
+// representable). 11 quotient bits per step while there are that many left,
+// where a 64-bit remainder is one instruction; otherwise (32-bit builds) one
+// bit per step, which needs no division at all. Size-optimised builds
+// subtract doubles instead (remainderBySubtraction): the same exact result
+// from far less code.
+double truncatedRemainder(double x, double y) {
     std::uint64_t ux = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t sign = ux & SignBit;
     ux &= ~SignBit;
@@ -43,12 +71,18 @@ double remainderByLongDivision(double x, double y) {
     if (ux <= uy) {
         return ux == uy ? std::bit_cast<double>(sign) : x;
     }
+    if (CompactBuild) {
+        return __builtin_copysign(
+            remainderBySubtraction(std::bit_cast<double>(ux), std::bit_cast<double>(uy)), x);
+    }
     int ex = 0;
     int ey = 0;
     std::uint64_t mx = significand(ux, ex);
     const std::uint64_t my = significand(uy, ey);
-    for (; ex - ey >= 11; ex -= 11) {
-        mx = (mx << 11) % my;
+    if constexpr (ElevenBitSteps) {
+        for (; ex - ey >= 11; ex -= 11) {
+            mx = (mx << 11) % my;
+        }
     }
     for (; ex > ey; --ex) {
         if (mx >= my) {

@@ -23,22 +23,17 @@ constexpr DoubleDouble InverseRatio = {0x1.e3437e7101343p-1, 0x1.6a3e1e81863c6p-
 
 constexpr double PowerRelativeError = 0x1p-92;
 
-constexpr DoubleDouble product(const DoubleDouble& a, const DoubleDouble& b) {
-    const DoubleDouble p = twoProduct(a.hi, b.hi);
-    return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
-}
-
 constexpr DoubleDouble power(int k) {
     DoubleDouble base = k >= 0 ? DoubleDouble{SemitoneRatio, 0.0} : InverseRatio;
     unsigned n = static_cast<unsigned>(k >= 0 ? k : -k);
     DoubleDouble result = {1.0, 0.0};
     while (n != 0) {
         if ((n & 1) != 0) {
-            result = product(result, base);
+            result = multiply(result, base);
         }
         n >>= 1;
         if (n != 0) {
-            base = product(base, base);
+            base = multiply(base, base);
         }
     }
     return result;

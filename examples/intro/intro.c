@@ -4,7 +4,7 @@
  * An intro would hand the samples to its sound code instead.
  *
  *     kilosynth-cli export-c kick.trq arpeggio.trq -o patches.h
- *     cc -std=c99 -I. -IKILOSYNTH intro.c libkilosynth_player.a -lm -o intro
+ *     cc -std=c99 -I. -IKILOSYNTH intro.c libkilosynth_player.a -o intro
  *     ./intro [FOLDER]        (writes FOLDER/kick.wav and FOLDER/arpeggio.wav)
  */
 #include "patches.h"

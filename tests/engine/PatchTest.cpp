@@ -61,9 +61,11 @@ TEST(PatchDefaults, SourceTableAddressesEnvelopesOscillatorsAndSequencer) {
                   &patch.envelopes[static_cast<std::size_t>(k)]);
         EXPECT_EQ(patch.sources[static_cast<std::size_t>(8 + k)],
                   &patch.oscillators[static_cast<std::size_t>(k)]);
-        EXPECT_EQ(&patch.oscillators[static_cast<std::size_t>(k)].patch, &patch);
     }
     EXPECT_EQ(patch.sources[16], &patch.sequencer);
+    for (const Generator* generator : patch.sources) {
+        EXPECT_EQ(generator->patch, &patch);
+    }
 }
 
 TEST(PatchDefaults, RestoreDefaultsUndoesEditsAndClearsBuffers) {

@@ -2,15 +2,17 @@
 # The player renders the same bits whatever compiler and flags an intro
 # builds it with: GCC and Clang, -O0 to -O3, each compiler's default
 # multiply-add contraction (GCC's GNU mode fuses across statements, Clang
-# within expressions), -march=native, and the size build for x86-64 and
-# 32-bit x86:
+# within expressions), -march=native, 32-bit x86 (SSE2) at -O2, and the size
+# build for x86-64 and 32-bit x86:
 #
 #   flag_variants.sh WORK_DIR REFERENCE_DIGEST WRITE_RANDOM_PATCHES COUNT
 #
 # Each build renders the examples and COUNT random patch files; its digests
 # must equal those of REFERENCE_DIGEST (the player as the project builds it).
-# Where the CPU has FMA, the -march=native builds must also contain no fused
-# multiply-add instruction at all, while the same flags do fuse a plain a*b+c.
+# Every build links without the maths library and needs nothing from it
+# (player_symbols.sh). Where the CPU has FMA, the -march=native builds must
+# also contain no fused multiply-add instruction at all, while the same flags
+# do fuse a plain a*b+c.
 set -euo pipefail
 
 work=$1
@@ -31,12 +33,22 @@ echo "${#files[@]} patch files (the examples and $count random ones) in every bu
 fused='vfn?m(add|sub)[0-9]+[sp][ds]'
 failures=0
 
-# Links RenderDigest.c against DIR's archive with LINK_FLAGS, renders every
-# file and compares with the reference.
+# Checks what DIR's archive needs, links RenderDigest.c against it with
+# LINK_FLAGS (and without -lm), renders every file and compares with the
+# reference.
 compare() {
     local name=$1 dir=$2
     shift 2
-    "$cc" -std=c99 -I"$root" "$@" "$here/RenderDigest.c" "$dir/libkilosynth_player.a" -lm \
+    local machine=()
+    if [[ " $* " == *" -m32 "* ]]; then
+        machine=(-m32)
+    fi
+    if ! "$here/player_symbols.sh" "$cc" "$dir/libkilosynth_player.a" "$dir" "${machine[@]}" |
+        sed 's/^/    /'; then
+        echo "  NEEDS MORE THAN THE C LIBRARY: $name"
+        failures=$((failures + 1))
+    fi
+    "$cc" -std=c99 -I"$root" "$@" "$here/RenderDigest.c" "$dir/libkilosynth_player.a" \
         -o "$dir/render_digest"
     "$dir/render_digest" "${files[@]}" >"$dir/digests.txt"
     if cmp -s "$work/reference.txt" "$dir/digests.txt"; then
@@ -55,7 +67,11 @@ variant() {
     shift 2
     local dir=$work/$name
     "$root/scripts/player-build" "$dir" "$cxx" "$@"
-    compare "$name ($cxx $*)" "$dir"
+    local link=()
+    if [[ " $* " == *" -m32 "* ]]; then
+        link=(-m32)
+    fi
+    compare "$name ($cxx $*)" "$dir" "${link[@]}"
     if [[ " $* " == *" -march=native "* ]]; then
         echo 'double f(double a, double b, double c) { return a * b + c; }' >"$dir/control.cpp"
         "$cxx" "$@" -c "$dir/control.cpp" -o "$dir/control.o"
@@ -77,6 +93,7 @@ variant gcc-gnu-O0 g++ -std=gnu++20 -O0
 variant clang-O2-native clang++ -O2 -march=native
 variant clang-O3-native-contract-fast clang++ -O3 -march=native -ffp-contract=fast
 variant clang-O1 clang++ -O1
+variant gcc-O2-x86 g++ -O2 -m32 -msse2 -mfpmath=sse
 
 # The size build, exactly as scripts/player-size makes it.
 "$root/scripts/player-size" "$work/size"
@@ -84,6 +101,6 @@ compare "size build, x86-64" "$work/size/x86-64" -Wl,--gc-sections
 compare "size build, x86" "$work/size/x86" -m32 -msse2 -mfpmath=sse -Wl,--gc-sections
 
 if [[ $failures -gt 0 ]]; then
-    echo "$failures builds render differently" >&2
+    echo "$failures builds fail: other samples, or more than the C library needed" >&2
     exit 1
 fi
