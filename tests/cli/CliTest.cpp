@@ -4,6 +4,7 @@
 #include "tests/support/DiskState.h"
 #include "tests/support/FifoUnblocker.h"
 #include "tests/support/Files.h"
+#include "tests/support/PatchFixtures.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
@@ -110,6 +111,139 @@ TEST(CliRender, ReplacesAnExistingWav) {
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(test::readBytes(dir / "out.wav"), renderedWav("hat"));
 }
+
+// Arguments and messages of the tables below name the test's folder as @.
+std::string expand(const std::string& text, const std::string& dir) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '@' ? dir : std::string(1, c);
+    }
+    return out;
+}
+
+// A batch, and what it must give whatever the number of jobs: the exit
+// status, the error lines in input order, and the files in @/out (each the
+// WAV of its input). @ stands for the test's folder; "limited" runs the tool
+// under `ulimit -f 8`, where writing a WAV of more than 4 KiB fails.
+struct BatchCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitStatus;
+    std::vector<std::string> messages;
+    std::vector<std::string> written; // input names: "kick" wrote @/out/kick.wav
+    bool limited = false;
+    friend void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliBatch : public ::testing::TestWithParam<std::tuple<BatchCase, int>> {};
+
+TEST_P(CliBatch, GivesTheFilesMessagesAndStatusOfOneAtATime) {
+    const auto& [c, jobs] = GetParam();
+    const TempDir dir;
+    const std::string at = dir.path().string();
+    // The slowest input comes first, so later ones finish before it on
+    // other threads; their messages must still wait for its turn.
+    {
+        const auto heavy = std::make_unique<Patch>();
+        test::makeHeavyPatch(*heavy);
+        ASSERT_TRUE(savePatchFile(dir / "heavy.trq", *heavy).ok());
+    }
+    for (const std::string name : {"kick", "hat", "snare"}) {
+        std::filesystem::copy_file(example(name), dir / (name + ".trq"));
+    }
+    test::writeBytes(dir / "long.trq", Bytes{0x26, 0, 0, 45, 3, 0, 0, 0, 0x7F, 0, 0, 0});
+    test::writeBytes(dir / "short.trq", Bytes{0x26, 0, 0, 1, 3, 0, 0, 0, 0x7F, 0, 0, 0});
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::create_directories(dir / "out");
+    std::filesystem::create_directories(dir / "links");
+    std::filesystem::create_symlink("../kick.trq", dir / "links" / "kick.wav");
+    std::filesystem::create_directories(dir / "hard");
+    std::filesystem::create_hard_link(dir / "kick.trq", dir / "hard" / "kick.wav");
+    test::writeBytes(dir / "old.wav", test::bytesOf("old"));
+    std::filesystem::create_symlink("../old.wav", dir / "out" / "hat.wav");
+    const auto before = test::diskState(dir.path());
+
+    std::vector<std::string> arguments;
+    for (const auto& argument : c.arguments) {
+        arguments.push_back(expand(argument, at));
+    }
+    arguments.insert(arguments.end(), {"-j", std::to_string(jobs)});
+    std::vector<std::string> limited = {"-c", "ulimit -f 8 && exec \"$0\" \"$@\"", Cli};
+    limited.insert(limited.end(), arguments.begin(), arguments.end());
+    const auto result = c.limited ? test::runProcess("sh", limited) : cli(arguments);
+
+    EXPECT_EQ(result.exitStatus, c.exitStatus);
+    EXPECT_EQ(result.out, "");
+    std::string messages;
+    for (const auto& message : c.messages) {
+        messages += "kilosynth-cli: " + expand(message, at) + "\n";
+    }
+    EXPECT_EQ(result.err, messages);
+    if (c.written.empty()) {
+        EXPECT_EQ(test::diskState(dir.path()), before);
+        return;
+    }
+    std::vector<std::string> listing = {"hat.wav"}; // the link, whether written through or not
+    for (const auto& name : c.written) {
+        const std::filesystem::path wav = dir / "out" / (name + ".wav");
+        if (name != "hat") {
+            listing.push_back(name + ".wav");
+        }
+        const auto patch = std::make_unique<Patch>();
+        ASSERT_TRUE(loadPatchFile(dir / (name + ".trq"), *patch).ok());
+        patch->render();
+        EXPECT_TRUE(test::readBytes(wav) == encodeWav(*patch)) << name << ".wav differs";
+    }
+    std::sort(listing.begin(), listing.end());
+    EXPECT_EQ(test::folderListing(dir / "out"), listing);
+}
+
+const std::string FileTooLarge = std::make_error_code(std::errc::file_too_large).message();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliBatch,
+    ::testing::Combine(
+        ::testing::Values(
+            BatchCase{
+                "everyInputWritten",
+                {"render", "@/heavy.trq", "@/kick.trq", "@/hat.trq", "@/snare.trq", "-o", "@/out/"},
+                0,
+                {},
+                {"heavy", "kick", "hat", "snare"}},
+            // hat.wav is a link to a file that is no input: written through.
+            BatchCase{"failuresInTheMiddle",
+                      {"render", "@/heavy.trq", "@/long.trq", "@/kick.trq", "@/none.trq", "@/a",
+                       "@/hat.trq", "-o", "@/out"},
+                      2,
+                      {"@/long.trq: sample length 45 exceeds 38 blocks",
+                       "@/none.trq: cannot open the file: " +
+                           std::make_error_code(std::errc::no_such_file_or_directory).message(),
+                       "@/a: it is a folder, not a file"},
+                      {"heavy", "kick", "hat"}},
+            // Under a file size limit a write fails as on a full disk, in
+            // whichever thread it happens, and the others are written.
+            BatchCase{"aFileSizeLimit",
+                      {"render", "@/heavy.trq", "@/kick.trq", "@/short.trq", "-o", "@/out/"},
+                      2,
+                      {"@/out/heavy.wav: cannot write the file: " + FileTooLarge,
+                       "@/out/kick.wav: cannot write the file: " + FileTooLarge},
+                      {"short"},
+                      true},
+            BatchCase{"aTargetIsAnInputThroughASymbolicLink",
+                      {"render", "@/heavy.trq", "@/kick.trq", "-o", "@/links/"},
+                      1,
+                      {"@/links/kick.wav: refusing to overwrite an input"},
+                      {}},
+            BatchCase{"aTargetIsAnInputThroughAHardLink",
+                      {"render", "@/heavy.trq", "@/kick.trq", "-o", "@/hard"},
+                      1,
+                      {"@/hard/kick.wav: refusing to overwrite an input"},
+                      {}}),
+        ::testing::Values(1, 2, 3, 16)),
+    [](const ::testing::TestParamInfo<std::tuple<BatchCase, int>>& param) {
+        return std::string(std::get<0>(param.param).name) + "_j" +
+               std::to_string(std::get<1>(param.param));
+    });
 
 TEST(CliInfo, ShowsEveryFieldAsText) {
     const auto result = cli({"info", example("kick")});
@@ -295,14 +429,6 @@ struct ErrorCase {
     std::string message;
     friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
-
-std::string expand(const std::string& text, const std::string& dir) {
-    std::string out;
-    for (const char c : text) {
-        out += c == '@' ? dir : std::string(1, c);
-    }
-    return out;
-}
 
 class CliError : public ::testing::TestWithParam<ErrorCase> {};
 

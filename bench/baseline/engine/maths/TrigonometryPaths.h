@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/maths/StrictFloatingPoint.h"
+
+// The evaluation paths behind sin, cos and sinToFloat (Maths.h), apart so that
+// tests can check each one and count how often the fast ones decline.
+namespace kilosynth::maths::detail {
+
+enum class Trig { Sine, Cosine };
+
+// The double-double evaluation with its rounding test: sin(x) or cos(x)
+// correctly rounded, or NaN when the test cannot decide the rounding. For
+// 2^-27 <= |x| < 2^20.
+double fastSinCos(double x, Trig function);
+
+// sin(x) or cos(x) correctly rounded, for finite x with |x| >= 2^-27, by an
+// exact reduction and a 256-bit fixed-point series. Slow (microseconds): the
+// fallback for arguments the fast evaluation cannot round, and the path for
+// huge ones.
+double exactSinCos(double x, Trig function);
+
+// static_cast<float>(sin(x)) from a plain-double estimate, or NaN when the
+// estimate cannot decide it (or |x| is below 2^-27 or not below 2^20).
+float fastSinToFloat(double x);
+
+} // namespace kilosynth::maths::detail
