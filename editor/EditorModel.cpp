@@ -225,8 +225,13 @@ void EditorModel::editPatch(const std::string& label, const std::function<void(P
 // ---------------------------------------------------------- sound design
 
 GeneratedSound EditorModel::generate(SoundCategory category, std::uint32_t seed) {
-    GeneratedSound sound{category, seed};
-    designSound(sound.label(), [&](Patch& patch) { sound = generatePatch(category, seed, patch); });
+    // Made aside and applied as settings, as a load applies a file: the
+    // buffers keep what the last render left, as after every other edit, so
+    // Undo and Redo bring back exactly what the generated sound rendered.
+    const auto made = std::make_unique<Patch>();
+    const GeneratedSound sound = generatePatch(category, seed, *made);
+    const PatchSnapshot settings = PatchSnapshot::of(*made);
+    designSound(sound.label(), [&](Patch& patch) { settings.applyTo(patch); });
     generated = sound;
     mutations.clear();
     notify([](EditorListener& listener) { listener.soundGenerated(); });
