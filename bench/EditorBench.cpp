@@ -3,11 +3,13 @@
 #include "tests/support/FakePlayer.h"
 #include "tests/support/PatchFixtures.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 #include "ui/MainWindow.h"
 #include "ui/TabPage.h"
 #include "ui/resources/EnvelopePageTemplate.h"
 #include "ui/resources/MainDialogTemplate.h"
 #include "ui/services/DialogService.h"
+#include "ui/services/EditorSettings.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -30,10 +32,12 @@ public:
 struct Editor {
     explicit Editor(void (*make)(Patch&)) { model.editPatch("bench", make); }
 
+    test::TempDir folder; // settings of its own, never the user's
+    EditorSettings settings{QString::fromStdString((folder.path() / "settings.ini").string())};
     test::FakePlayer player;
     SilentDialogs dialogs;
     EditorModel model{player};
-    MainWindow window{model, dialogs};
+    MainWindow window{model, dialogs, settings};
 };
 
 QScrollBar& scrollBar(MainWindow& window, int page, int barId) {

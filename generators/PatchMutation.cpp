@@ -175,6 +175,17 @@ private:
 
 } // namespace
 
+std::uint8_t mutableBits(FieldId field) {
+    switch (changeOf(field)) {
+    case Change::None:
+        return 0;
+    case Change::OscillatorFlags:
+        return Oscillator::WaveTypeMask | Oscillator::Invert;
+    default:
+        return FieldLocks::AllBits;
+    }
+}
+
 void mutatePatch(Patch& patch, std::uint32_t seed, int strength, const FieldLocks& locks) {
     if (strength < MinMutationStrength) {
         return;

@@ -27,4 +27,9 @@ inline constexpr int MaxMutationStrength = 100;
 // changes as they would have been.
 void mutatePatch(Patch& patch, std::uint32_t seed, int strength, const FieldLocks& locks);
 
+// The bits of a field that Mutate may change: every bit of a value it nudges,
+// the wave type and the Invert switch of an oscillator's flags, none of the
+// fields it leaves alone. What is worth locking.
+std::uint8_t mutableBits(FieldId field);
+
 } // namespace kilosynth

@@ -128,11 +128,10 @@ TEST_F(SampleViewTest, FullScaleLandsTwoPercentFromTheEdges) {
     for (const Case c : {Case{1.0f, 1}, Case{-1.0f, 112}}) {
         fillMix(c.value);
         drawSampleView(surface, patch);
-        // The trace ends one column short: the last line stops before its end point.
-        for (int x = 0; x < SampleWidth - 1; ++x) {
+        // Every column holds samples, the last one too.
+        for (int x = 0; x < SampleWidth; ++x) {
             ASSERT_EQ(at(surface, x, c.row), White) << c.value << " at " << x;
         }
-        EXPECT_EQ(at(surface, SampleWidth - 1, c.row), Black) << c.value;
         EXPECT_EQ(at(surface, 0, 57), Green);
     }
 }
