@@ -18,8 +18,8 @@ std::vector<std::string> labels(const std::vector<AxisTick>& ticks) {
 TEST(TimeTicks, RoundMillisecondsAtLeastTheSpacingApart) {
     // The longest sample at 44100 Hz, 882 ms, over the sample view's width.
     const auto ticks = timeTicks(0.0, 38912 * 1000.0 / 44100.0, 585, 80);
-    EXPECT_EQ(labels(ticks), (std::vector<std::string>{"0 ms", "200 ms", "400 ms", "600 ms",
-                                                       "800 ms"}));
+    EXPECT_EQ(labels(ticks),
+              (std::vector<std::string>{"0 ms", "200 ms", "400 ms", "600 ms", "800 ms"}));
     EXPECT_EQ(ticks[0].x, 0);
     EXPECT_EQ(ticks[1].x, 133); // 200 / 882.358 * 585, rounded
     for (std::size_t i = 1; i < ticks.size(); ++i) {

@@ -41,12 +41,6 @@ public:
     std::vector<ModalDialog> modals;
 };
 
-// Settings in a scratch file of their own, never the user's.
-struct ScratchSettings {
-    TempDir folder;
-    EditorSettings settings{QString::fromStdString((folder.path() / "settings.ini").string())};
-};
-
 // The generators' seeds in a test: 1, 2, 3...
 struct CountingSeeds {
     std::uint32_t next = 1;
@@ -55,19 +49,23 @@ struct CountingSeeds {
 
 // The editor of one test function, built as the program builds it, on a
 // player that plays nothing and counts, on dialogs that answer from a
-// script, on scratch settings and on counted seeds. Members in order: the
-// window goes before the model it shows.
+// script, on settings in a scratch folder (never the user's) and on counted
+// seeds. Members in order: the window goes before the model it shows.
 struct EditorHarness {
     EditorHarness() = default;
     // An editor whose preview cannot start, for the reason given.
     explicit EditorHarness(const std::string& previewError) : player(previewError) {}
+    // The next start of the program: an editor on the same settings file.
+    explicit EditorHarness(std::shared_ptr<TempDir> folder) : settingsFolder(std::move(folder)) {}
 
-    std::shared_ptr<ScratchSettings> scratch = std::make_shared<ScratchSettings>();
+    std::shared_ptr<TempDir> settingsFolder = std::make_shared<TempDir>();
+    EditorSettings settings{
+        QString::fromStdString((settingsFolder->path() / "settings.ini").string())};
     FakePlayer player;
     ScriptedUiDialogs dialogs;
     EditorModel model{player};
     CountingSeeds seeds;
-    MainWindow window{model, dialogs, scratch->settings, [this] { return seeds(); }};
+    MainWindow window{model, dialogs, settings, [this] { return seeds(); }};
 };
 
 // The base of the UI suites: a fresh editor for each test function, shown

@@ -37,9 +37,9 @@ struct SineCase {
 TEST(SpectrumAnalyser, ASinePeaksAtItsFrequencyWithinOneBin) {
     SpectrumAnalyser analyser;
     // The whole longest sample, a short stretch, and frequencies from low to high.
-    for (const SineCase c : {SineCase{1000.0, 38912}, SineCase{55.0, 38912},
-                             SineCase{12345.0, 38912}, SineCase{440.0, 1500},
-                             SineCase{3000.0, 257}}) {
+    for (const SineCase c :
+         {SineCase{1000.0, 38912}, SineCase{55.0, 38912}, SineCase{12345.0, 38912},
+          SineCase{440.0, 1500}, SineCase{3000.0, 257}}) {
         const auto magnitudes = analyser.analyse(sine(c.hz, 0.5, c.count));
         ASSERT_EQ(magnitudes.size(), static_cast<std::size_t>(analyser.fftSize() / 2 + 1));
         ASSERT_GE(analyser.fftSize(), c.count);
@@ -119,8 +119,7 @@ TEST(SpectrumPicture, SilenceDrawsOnlyTheGrid) {
 TEST(SpectrumPicture, TheFrequencyAxisRunsFromTwentyHertzToHalfTheRate) {
     EXPECT_DOUBLE_EQ(spectrumColumn(LowestSpectrumFrequency, Width, Rate), 0.0);
     EXPECT_DOUBLE_EQ(spectrumColumn(Rate / 2.0, Width, Rate), Width);
-    EXPECT_NEAR(spectrumFrequency(spectrumColumn(1234.0, Width, Rate), Width, Rate), 1234.0,
-                1e-6);
+    EXPECT_NEAR(spectrumFrequency(spectrumColumn(1234.0, Width, Rate), Width, Rate), 1234.0, 1e-6);
 }
 
 } // namespace

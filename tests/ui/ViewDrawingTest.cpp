@@ -196,10 +196,10 @@ constexpr Level Bottom{-1.0f, 19};
             expected = DarkRed;
         }
         if (at(image, x, y) != expected) {
-            return ::testing::AssertionFailure() << "column " << x << " row " << y << " is "
-                                                 << std::hex << at(image, x, y) << ", expected "
-                                                 << expected << " for the span " << std::dec
-                                                 << top << ".." << bottom;
+            return ::testing::AssertionFailure()
+                   << "column " << x << " row " << y << " is " << std::hex << at(image, x, y)
+                   << ", expected " << expected << " for the span " << std::dec << top << ".."
+                   << bottom;
         }
     }
     return ::testing::AssertionSuccess();
@@ -209,8 +209,8 @@ TEST(PeakEnvelope, EachColumnShowsItsSamplesMinimumToMaximum) {
     // Four samples per column, each column's maximum and minimum among
     // them, and a zero in every column so that neighbouring strokes touch.
     const std::vector<std::pair<Level, Level>> peaks{
-        {Half, MinusHalf}, {Top, Bottom},    {Quarter, MinusQuarter}, {Zero, Zero},
-        {Half, Zero},      {Zero, Bottom},   {Quarter, Zero},         {Zero, MinusQuarter},
+        {Half, MinusHalf}, {Top, Bottom},  {Quarter, MinusQuarter}, {Zero, Zero},
+        {Half, Zero},      {Zero, Bottom}, {Quarter, Zero},         {Zero, MinusQuarter},
     };
     std::vector<float> samples;
     for (const auto& [high, low] : peaks) {
