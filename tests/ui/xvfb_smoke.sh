@@ -121,7 +121,7 @@ if [[ "${1:-}" == "--inside-x" ]]; then
     sleep 0.5
     shoot spectrum
     xdotool key ctrl+k
-    xdotool key alt+t Down Right
+    xdotool key alt+t Right
     sleep 0.5
     shoot presets-menu
     xdotool key Escape Escape
