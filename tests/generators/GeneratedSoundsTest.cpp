@@ -4,7 +4,7 @@
 #include "generators/SoundGenerator.h"
 #include "storage/PatchFile.h"
 #include "tests/generators/CategoryTestName.h"
-#include "tests/generators/SampleLevels.h"
+#include "tests/support/SampleLevels.h"
 #include "tests/support/PatchFixtures.h"
 #include "tests/support/PatchState.h"
 

@@ -7,7 +7,7 @@
 #include "storage/PatchFile.h"
 #include "storage/PatchSnapshot.h"
 #include "tests/generators/CategoryTestName.h"
-#include "tests/generators/SampleLevels.h"
+#include "tests/support/SampleLevels.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/PatchState.h"

@@ -4,7 +4,7 @@
 #include "generators/SoundCategory.h"
 #include "storage/FileIo.h"
 #include "storage/PatchFile.h"
-#include "tests/generators/SampleLevels.h"
+#include "tests/support/SampleLevels.h"
 #include "tests/support/Files.h"
 
 #include <algorithm>
