@@ -4,9 +4,9 @@
 #include "generators/SoundGenerator.h"
 #include "storage/PatchFile.h"
 #include "tests/generators/CategoryTestName.h"
-#include "tests/support/SampleLevels.h"
 #include "tests/support/PatchFixtures.h"
 #include "tests/support/PatchState.h"
+#include "tests/support/SampleLevels.h"
 
 #include <algorithm>
 #include <cstdio>

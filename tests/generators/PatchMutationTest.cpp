@@ -7,10 +7,10 @@
 #include "storage/PatchFile.h"
 #include "storage/PatchSnapshot.h"
 #include "tests/generators/CategoryTestName.h"
-#include "tests/support/SampleLevels.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/PatchState.h"
+#include "tests/support/SampleLevels.h"
 
 #include <gtest/gtest.h>
 #include <iomanip>

@@ -3,9 +3,9 @@
 // growing window, the sample view's zoom, pan, spectrum and playhead, and the
 // settings that remember them.
 
-#include "tests/support/SampleLevels.h"
 #include "tests/support/Files.h"
 #include "tests/support/PatchState.h"
+#include "tests/support/SampleLevels.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/EditorTestCase.h"
 #include "ui/FieldControls.h"
