@@ -10,8 +10,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <memory>
 
 namespace kilosynth {
 
@@ -90,13 +92,19 @@ void FieldControls::offerLock(QWidget& control, FieldId field, std::uint8_t bits
     const Lockable item{&control, field, bits};
     control.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&control, &QWidget::customContextMenuRequested, this, [this, item](const QPoint& at) {
-        QMenu menu(item.control);
-        QAction* lock = menu.addAction("Lock");
+        // A typed field keeps its own editing commands above "Lock".
+        auto* typed = qobject_cast<QLineEdit*>(item.control);
+        const std::unique_ptr<QMenu> menu(typed != nullptr ? typed->createStandardContextMenu()
+                                                           : new QMenu(item.control));
+        if (typed != nullptr) {
+            menu->addSeparator();
+        }
+        QAction* lock = menu->addAction("Lock");
         lock->setObjectName("lock");
         lock->setCheckable(true);
         const FieldAddress address = model.selected(item.field);
         lock->setChecked(model.isLocked(address, item.bits));
-        if (menu.exec(item.control->mapToGlobal(at)) == lock) {
+        if (menu->exec(item.control->mapToGlobal(at)) == lock) {
             model.setLocked(address, lock->isChecked(), item.bits);
         }
     });
