@@ -37,6 +37,12 @@ public:
     virtual void fileStateChanged() {}
     // "Auto Render" or "Auto Play" changed.
     virtual void autoModesChanged() {}
+    // "Preview at the Patch's own rate" changed.
+    virtual void previewRateChanged() {}
+    // A setting was locked against Mutate, or unlocked.
+    virtual void locksChanged() {}
+    // A sound was generated, randomized or mutated: lastGenerated() is new.
+    virtual void soundGenerated() {}
 
 protected:
     EditorListener() = default;

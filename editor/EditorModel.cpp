@@ -6,6 +6,8 @@
 #include "editor/StartupPatch.h"
 #include "editor/StepRow.h"
 #include "editor/ValueText.h"
+#include "generators/PatchMutation.h"
+#include "generators/SoundGenerator.h"
 #include "storage/DisplayNames.h"
 #include "storage/PatchFile.h"
 #include "storage/Truncation.h"
@@ -220,6 +222,78 @@ void EditorModel::editPatch(const std::string& label, const std::function<void(P
     wholePatchChanged(label);
 }
 
+// ---------------------------------------------------------- sound design
+
+GeneratedSound EditorModel::generate(SoundCategory category, std::uint32_t seed) {
+    // Made aside and applied as settings, as a load applies a file: the
+    // buffers keep what the last render left, as after every other edit, so
+    // Undo and Redo bring back exactly what the generated sound rendered.
+    const auto made = std::make_unique<Patch>();
+    const GeneratedSound sound = generatePatch(category, seed, *made);
+    const PatchSnapshot settings = PatchSnapshot::of(*made);
+    designSound(sound.label(), [&](Patch& patch) { settings.applyTo(patch); });
+    generated = sound;
+    mutations.clear();
+    notify([](EditorListener& listener) { listener.soundGenerated(); });
+    return sound;
+}
+
+GeneratedSound EditorModel::randomize(std::uint32_t seed) {
+    return generate(randomCategory(seed), seed);
+}
+
+void EditorModel::mutate(std::uint32_t seed, int strength) {
+    strength = std::clamp(strength, MinMutationStrength, MaxMutationStrength);
+    const std::string label =
+        "Mutate #" + std::to_string(seed) + " at " + std::to_string(strength) + " %";
+    designSound(label, [&](Patch& patch) { mutatePatch(patch, seed, strength, locks_); });
+    mutations.push_back(label);
+    notify([](EditorListener& listener) { listener.soundGenerated(); });
+}
+
+std::string EditorModel::lastGenerated() const {
+    std::string text = generated ? generated->label() : std::string();
+    for (const std::string& mutation : mutations) {
+        text += text.empty() ? mutation : ", " + mutation;
+    }
+    return text;
+}
+
+void EditorModel::designSound(const std::string& label, const std::function<void(Patch&)>& change) {
+    editPatch(label, change);
+    if (autoPlay_) {
+        play();
+    }
+}
+
+void EditorModel::setLocked(FieldAddress address, bool locked, std::uint8_t bits) {
+    const std::uint8_t before = locks_.lockedBits(address);
+    if (locked) {
+        locks_.lock(address, bits);
+    } else {
+        locks_.unlock(address, bits);
+    }
+    if (locks_.lockedBits(address) == before) {
+        return;
+    }
+    notify([](EditorListener& listener) { listener.locksChanged(); });
+}
+
+FileResult EditorModel::loadPreset(const std::string& name, std::span<const std::uint8_t> bytes) {
+    history.endGesture();
+    // The reader checks the whole file before it changes the Patch.
+    const ReadResult read = readPatch(*patch_, bytes);
+    if (!read) {
+        return {FileResult::Status::Refused, read.error};
+    }
+    file.clear();
+    savedSettings = PatchSnapshot::of(*patch_);
+    resetStepCursor();
+    wholePatchChanged("Load " + name);
+    notify([](EditorListener& listener) { listener.fileStateChanged(); });
+    return {};
+}
+
 bool EditorModel::store(FieldAddress address, double newValue, const std::string& label,
                         Gesture gesture) {
     if (std::isnan(newValue)) {
@@ -296,8 +370,26 @@ void EditorModel::render() {
 }
 
 void EditorModel::play() {
-    player.play(*patch_);
+    player.play(*patch_, {previewRate(), 0});
     notify([](EditorListener& listener) { listener.playbackStarted(); });
+}
+
+void EditorModel::audition(int semitones) {
+    player.play(*patch_,
+                {previewRate(), std::clamp(semitones, -MaxTransposition, MaxTransposition)});
+    notify([](EditorListener& listener) { listener.playbackStarted(); });
+}
+
+void EditorModel::setPreviewAtOwnRate(bool on) {
+    if (on == previewAtOwnRate_) {
+        return;
+    }
+    previewAtOwnRate_ = on;
+    notify([](EditorListener& listener) { listener.previewRateChanged(); });
+}
+
+int EditorModel::previewRate() const {
+    return previewAtOwnRate_ ? playableRate(patch_->rate) : FixedPreviewRate;
 }
 
 void EditorModel::stop() {

@@ -6,6 +6,9 @@
 #include "editor/ScrollRequest.h"
 #include "editor/StepKey.h"
 #include "engine/Patch.h"
+#include "generators/FieldLocks.h"
+#include "generators/GeneratedSound.h"
+#include "generators/SoundCategory.h"
 #include "storage/FileIo.h"
 #include "storage/PatchFields.h"
 #include "storage/PatchSnapshot.h"
@@ -16,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +46,8 @@ class PreviewPlayer;
 // "Auto Render" off skips the render (and the redraw), "Auto Play" off the
 // playing. A load, "New", Undo and Redo change the whole Patch and bring
 // every view up to date as a load does: they render and redraw both
-// pictures, and play nothing.
+// pictures, and play nothing. The sound generators (Generate, Randomize,
+// Mutate) change the whole Patch too, and then play it.
 class EditorModel {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -120,6 +126,42 @@ public:
     // (a preset, a mutation), and brings every view up to date as a load.
     void editPatch(const std::string& label, const std::function<void(Patch&)>& change);
 
+    // ------------------------------------------------------ sound design
+
+    // A new Patch of the category from the seed ("Generate"), or of a
+    // category the seed picks ("Randomize"): one undoable edit each, named
+    // after the sound ("Kick #1234"), which renders and then plays while
+    // "Auto Play" is on.
+    GeneratedSound generate(SoundCategory category, std::uint32_t seed);
+    GeneratedSound randomize(std::uint32_t seed);
+
+    // Mutate: small changes around the current Patch, drawn from the seed
+    // and scaled by `strength` (1 to 100 percent), leaving the locked
+    // settings as they are; one undoable edit that renders and plays as a
+    // generated sound does.
+    void mutate(std::uint32_t seed, int strength);
+
+    // What made the last generated sound, so it can be made again: "Kick
+    // #1234", then each Mutate since ("Kick #1234, Mutate #77 at 25 %").
+    // Empty before the first.
+    std::string lastGenerated() const;
+
+    // The settings Mutate leaves as they are: a whole field of one part, or
+    // some bits of a byte field (a switch, the wave type). Locks stay across
+    // loads and edits until they are taken off.
+    const FieldLocks& locks() const { return locks_; }
+    bool isLocked(FieldAddress address, std::uint8_t bits = FieldLocks::AllBits) const {
+        return locks_.isLocked(address, bits);
+    }
+    void setLocked(FieldAddress address, bool locked, std::uint8_t bits = FieldLocks::AllBits);
+
+    // A preset built into the program: the patch file's bytes applied as a
+    // load applies a file (one undoable edit, named "Load" and the preset's
+    // name, rendered, the step cursor back at step 1), but the Patch then
+    // belongs to no file: saving asks for a name. Refused bytes change
+    // nothing.
+    FileResult loadPreset(const std::string& name, std::span<const std::uint8_t> bytes);
+
     // ------------------------------------------------------ render, play
 
     // The step every command of the main window runs first: renders and
@@ -130,6 +172,10 @@ public:
     // nothing, whatever "Auto Render" says.
     void renderNow();
     void play();
+    // Plays the current sample transposed by `semitones` (clamped to four
+    // octaves either way), as a tracker's keyboard does: the Patch and its
+    // render stay as they are.
+    void audition(int semitones);
     void stop();
     PreviewProgress progress() const;
     // How many renders have run, the start-up render included.
@@ -142,6 +188,14 @@ public:
 
     // Why there is no sound; empty when the player started.
     const std::string& previewError() const { return previewError_; }
+
+    // "Preview at the Patch's own rate": off, the preview plays at the fixed
+    // 22050 samples per second whatever the Patch's rate (a 44100 Hz Patch
+    // an octave low); on, at the Patch's rate, as its WAV file sounds.
+    bool previewAtOwnRate() const { return previewAtOwnRate_; }
+    void setPreviewAtOwnRate(bool on);
+    // The samples per second the preview plays the current Patch at.
+    int previewRate() const;
 
     // -------------------------------------------------------- selections
 
@@ -206,6 +260,8 @@ private:
     bool store(FieldAddress address, double value, const std::string& label,
                EditHistory::Gesture gesture = EditHistory::Gesture::None);
     void runRenderStep(RenderStep step);
+    // A new sound from the generators as one edit, rendered, then played.
+    void designSound(const std::string& label, const std::function<void(Patch&)>& change);
     void renderAndRedraw();
     void render();
     // After the whole Patch changed: records it as `label` (unless empty),
@@ -231,6 +287,10 @@ private:
     int renders = 0;
     bool autoRender_ = true;
     bool autoPlay_ = true;
+    bool previewAtOwnRate_ = false;
+    FieldLocks locks_;
+    std::optional<GeneratedSound> generated;
+    std::vector<std::string> mutations; // since the last generated sound
     int oscillator = 0;
     int envelope = 0;
     int cursor = 0;

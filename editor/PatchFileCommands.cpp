@@ -57,6 +57,17 @@ void PatchFileCommands::open(const std::filesystem::path& path) {
     }
 }
 
+void PatchFileCommands::openPreset(const std::string& name, std::span<const std::uint8_t> bytes) {
+    if (!offerToSaveChanges()) {
+        return;
+    }
+    const FileResult result = model.loadPreset(name, bytes);
+    if (!result.ok()) {
+        dialogs.showMessage(MessageKind::Warning, "Load Error", "Can't load preset",
+                            name + ": " + result.error);
+    }
+}
+
 void PatchFileCommands::loadFile(const std::filesystem::path& path) {
     // A file that is refused leaves the Patch and every view as they were.
     const FileResult result = model.load(path);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string>
 
 namespace kilosynth {
 
@@ -20,6 +23,10 @@ public:
 
     // Offers to save unsaved changes, then loads `path`.
     void open(const std::filesystem::path& path);
+
+    // Offers to save unsaved changes, then loads a preset built into the
+    // program: the Patch then belongs to no file.
+    void openPreset(const std::string& name, std::span<const std::uint8_t> bytes);
 
     // Names what the file cannot hold and lets the user cancel, asks for a
     // file name and writes the Patch. True only when the file was written.

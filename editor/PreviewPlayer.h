@@ -18,9 +18,10 @@ public:
     virtual bool init() = 0;
     virtual std::string initError() const = 0;
 
-    // Plays the Patch's current sample once from its start, replacing what
-    // was playing; does not render.
-    virtual void play(const Patch& patch) = 0;
+    // Plays the Patch's current sample once from its start as `playback`
+    // says (its rate and transposition), replacing what was playing; does
+    // not render.
+    virtual void play(const Patch& patch, const PreviewPlayback& playback) = 0;
     virtual void stop() = 0;
     virtual PreviewProgress progress() const = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/FieldControls.h"
 
 #include "editor/EditorModel.h"
+#include "generators/PatchMutation.h"
 #include "storage/DisplayNames.h"
 #include "storage/Truncation.h"
 #include "ui/widgets/DialogWidgets.h"
@@ -9,13 +10,22 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
+#include <memory>
 
 namespace kilosynth {
 
 FieldControls::FieldControls(EditorModel& editorModel, const DialogWidgets& dialogWidgets,
                              QObject* parent)
-    : QObject(parent), model(editorModel), widgets(dialogWidgets) {}
+    : QObject(parent), model(editorModel), widgets(dialogWidgets) {
+    model.addListener(*this);
+}
+
+FieldControls::~FieldControls() {
+    model.removeListener(*this);
+}
 
 void FieldControls::addRows(std::span<const RowIds> ids) {
     for (const RowIds& row : ids) {
@@ -36,6 +46,8 @@ void FieldControls::addRow(FieldId field, int textId, int barId) {
     });
     rows.push_back(row);
     showRow(row);
+    offerLock(*row.text, field, FieldLocks::AllBits);
+    offerLock(*row.bar, field, FieldLocks::AllBits);
 }
 
 void FieldControls::addSwitch(FieldId field, std::uint8_t bit, int buttonId) {
@@ -48,6 +60,7 @@ void FieldControls::addSwitch(FieldId field, std::uint8_t bit, int buttonId) {
     });
     switches.push_back(item);
     showSwitch(item);
+    offerLock(*item.button, field, bit);
 }
 
 void FieldControls::addSource(FieldId field, int comboId) {
@@ -64,6 +77,64 @@ void FieldControls::addNoSource(int comboId) {
     auto& combo = widgets.get<QComboBox>(comboId);
     fillSourceList(combo);
     combo.setCurrentIndex(0);
+}
+
+void FieldControls::addLockable(QWidget& control, FieldId field, std::uint8_t bits) {
+    offerLock(control, field, bits);
+}
+
+void FieldControls::offerLock(QWidget& control, FieldId field, std::uint8_t bits) {
+    // Only what Mutate would change is worth a lock.
+    bits = static_cast<std::uint8_t>(bits & mutableBits(field));
+    if (bits == 0) {
+        return;
+    }
+    const Lockable item{&control, field, bits};
+    control.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&control, &QWidget::customContextMenuRequested, this, [this, item](const QPoint& at) {
+        // A typed field keeps its own editing commands above "Lock".
+        auto* typed = qobject_cast<QLineEdit*>(item.control);
+        const std::unique_ptr<QMenu> menu(typed != nullptr ? typed->createStandardContextMenu()
+                                                           : new QMenu(item.control));
+        if (typed != nullptr) {
+            menu->addSeparator();
+        }
+        QAction* lock = menu->addAction("Lock");
+        lock->setObjectName("lock");
+        lock->setCheckable(true);
+        const FieldAddress address = model.selected(item.field);
+        lock->setChecked(model.isLocked(address, item.bits));
+        if (menu->exec(item.control->mapToGlobal(at)) == lock) {
+            model.setLocked(address, lock->isChecked(), item.bits);
+        }
+    });
+    lockables.push_back(item);
+    showLock(item);
+}
+
+void FieldControls::showLocks() {
+    for (const Lockable& item : lockables) {
+        showLock(item);
+    }
+}
+
+void FieldControls::showLock(const Lockable& item) {
+    const bool locked = model.isLocked(model.selected(item.field), item.bits);
+    if (item.control->property("locked").toBool() == locked) {
+        return;
+    }
+    item.control->setProperty("locked", locked);
+    if (locked) {
+        QPalette tinted = item.control->palette();
+        for (const auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) {
+            tinted.setColor(role, QColor::fromRgb(LockedColour));
+        }
+        item.control->setPalette(tinted);
+        item.control->setToolTip("Locked: Mutate leaves it as it is");
+    } else {
+        item.control->setPalette(QPalette());
+        item.control->setToolTip(QString());
+    }
 }
 
 void FieldControls::fillSourceList(QComboBox& combo) {
@@ -92,6 +163,7 @@ void FieldControls::show(const PatchChange& change) {
 
 void FieldControls::showAll() {
     show(PatchChange::whole());
+    showLocks();
 }
 
 void FieldControls::showRow(const Row& row) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "editor/EditorListener.h"
 #include "editor/PatchChange.h"
 #include "storage/PatchFields.h"
 
+#include <QColor>
 #include <QObject>
 #include <cstdint>
 #include <span>
@@ -11,6 +13,7 @@
 class QAbstractButton;
 class QComboBox;
 class QScrollBar;
+class QWidget;
 
 namespace kilosynth {
 
@@ -23,7 +26,10 @@ class ValueField;
 // control hands what the user does to the model and shows the field again
 // when the model says it changed. A field of an oscillator or an envelope is
 // the one of the selected oscillator or envelope.
-class FieldControls final : public QObject {
+//
+// The controls of what Mutate changes offer "Lock" on a right-click: the
+// model keeps the lock, and a locked control is shown tinted, with a tip.
+class FieldControls final : public QObject, private EditorListener {
 public:
     // A value row of a dialog: the field, and the ids of the value field and
     // the scroll bar that show and edit it.
@@ -34,6 +40,7 @@ public:
     };
 
     FieldControls(EditorModel& model, const DialogWidgets& widgets, QObject* parent);
+    ~FieldControls() override;
 
     // Value rows: each scroll bar's range is its field's, and its messages
     // and the numbers typed into the value field edit it.
@@ -44,11 +51,18 @@ public:
     void addSource(FieldId field, int comboId);
     // A source list for a value that has no source: it always shows "none".
     void addNoSource(int comboId);
+    // A further control that locks `bits` of the field (the wave-type list).
+    void addLockable(QWidget& control, FieldId field, std::uint8_t bits);
 
     // Shows the fields that `change` reaches.
     void show(const PatchChange& change);
     // Shows every field (after a selection, or at the start).
     void showAll();
+    // Shows which controls are locked (after a lock, or a selection).
+    void showLocks();
+
+    // The tint of a locked control.
+    static constexpr QRgb LockedColour = 0xFFF2C94C;
 
 private:
     struct Row {
@@ -66,7 +80,17 @@ private:
         QComboBox* combo;
     };
 
+    struct Lockable {
+        QWidget* control;
+        FieldId field;
+        std::uint8_t bits;
+    };
+
+    void locksChanged() override { showLocks(); }
+
     void addRow(FieldId field, int textId, int barId);
+    void offerLock(QWidget& control, FieldId field, std::uint8_t bits);
+    void showLock(const Lockable& item);
     static void fillSourceList(QComboBox& combo);
     void showRow(const Row& row);
     void showSwitch(const Switch& item);
@@ -77,6 +101,7 @@ private:
     std::vector<Row> rows;
     std::vector<Switch> switches;
     std::vector<Source> sources;
+    std::vector<Lockable> lockables;
 };
 
 } // namespace kilosynth

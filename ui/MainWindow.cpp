@@ -6,25 +6,33 @@
 #include "ui/EffectsPage.h"
 #include "ui/EnvelopePage.h"
 #include "ui/FieldControls.h"
+#include "ui/GenerateMenu.h"
 #include "ui/PatchFileDrop.h"
+#include "ui/PresetMenu.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/SequencerPage.h"
 #include "ui/TabPage.h"
 #include "ui/resources/MainDialogTemplate.h"
 #include "ui/resources/MainMenuTemplate.h"
 #include "ui/services/DialogService.h"
-#include "ui/views/SurfaceView.h"
-#include "ui/views/ViewDrawing.h"
+#include "ui/services/EditorSettings.h"
+#include "ui/views/SampleView.h"
+#include "ui/widgets/AuditionKeyMap.h"
 #include "ui/widgets/DialogBuilder.h"
+#include "ui/widgets/GrowingDialog.h"
+#include "ui/widgets/StepList.h"
 #include "ui/widgets/TabControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
@@ -77,25 +85,27 @@ void fillCombo(QComboBox& combo, const QStringList& entries) {
 
 } // namespace
 
-MainWindow::MainWindow(EditorModel& editorModel, DialogService& dialogService)
-    : model(editorModel), dialogs(dialogService), fileCommands(editorModel, dialogService) {
+MainWindow::MainWindow(EditorModel& editorModel, DialogService& dialogService,
+                       EditorSettings& editorSettings, std::function<std::uint32_t()> seeds)
+    : model(editorModel), dialogs(dialogService), settings(editorSettings),
+      fileCommands(editorModel, dialogService) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     dialogs.setParentWidget(this);
     const DialogTemplate& dialog = MainDialogTemplate::get();
     setObjectName(QString::number(dialog.id));
     // A patch file dropped anywhere on the window is loaded.
     setAcceptDrops(true);
-    auto* central = new QWidget(this);
+    central = new GrowingDialog(this);
     setCentralWidget(central);
     controls = buildDialog(dialog, *central);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    buildMenu();
+    // The template's size is where the window starts and the least it takes.
+    central->keepTemplateSize();
     setWindowIcon(QIcon(":/icon138.png"));
 
     tabControl = &controls.get<TabControl>(Ids::TabControl);
-    sampleView = &controls.get<SurfaceView>(Ids::SampleView);
+    sampleView = &controls.get<SampleView>(Ids::SampleView);
     oscillatorCombo = &controls.get<QComboBox>(Ids::OscillatorCombo);
     waveTypeCombo = &controls.get<QComboBox>(Ids::WaveTypeCombo);
     autoRender = &controls.get<QPushButton>(Ids::AutoRender);
@@ -110,6 +120,12 @@ MainWindow::MainWindow(EditorModel& editorModel, DialogService& dialogService)
         notice->setObjectName("previewNotice");
         statusBar()->addWidget(notice);
     }
+    generatedText = new QLabel(this);
+    generatedText->setObjectName("generatedSound");
+    statusBar()->addPermanentWidget(generatedText);
+    previewRateText = new QLabel(this);
+    previewRateText->setObjectName("previewRate");
+    statusBar()->addPermanentWidget(previewRateText);
 
     for (const char* title : PageTitles) {
         tabControl->tabBar().addTab(title);
@@ -120,12 +136,16 @@ MainWindow::MainWindow(EditorModel& editorModel, DialogService& dialogService)
     fillFixedCombos();
     createFieldControls();
     showOscillator();
-    createSampleSurface(*sampleView);
-    drawSampleView(*sampleView, model.patch());
+    anchorGrowingControls();
+    buildMenu(std::move(seeds));
+    restoreSettings();
+    sampleView->showRender(model.patch());
     connectControls();
     autoModesChanged();
     showFileState();
     showHistory();
+    showPreviewRate();
+    showGenerated();
     model.addListener(*this);
 }
 
@@ -135,8 +155,49 @@ MainWindow::~MainWindow() {
 
 // ------------------------------------------------------------------ set-up
 
-void MainWindow::buildMenu() {
+void MainWindow::anchorGrowingControls() {
+    // Room the window gains goes to the sample view and its frame; the
+    // buttons beside it keep to its right edge, the file size and progress
+    // bar to its bottom right corner.
+    for (QGroupBox* frame : central->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (frame->title() == "Sample Drawer :") {
+            central->anchor(*frame, GrowingDialog::GrowsWide | GrowingDialog::GrowsTall);
+        }
+    }
+    central->anchor(*sampleView, GrowingDialog::GrowsWide | GrowingDialog::GrowsTall);
+    for (const int id :
+         {Ids::RenderButton, Ids::PlayButton, Ids::StopButton, Ids::AutoRender, Ids::AutoPlay}) {
+        central->anchor(controls.get<QWidget>(id), GrowingDialog::MovesRight);
+    }
+    for (const int id : {Ids::FileSizeText, Ids::PlaybackProgress}) {
+        central->anchor(controls.get<QWidget>(id),
+                        GrowingDialog::MovesRight | GrowingDialog::MovesDown);
+    }
+}
+
+void MainWindow::restoreSettings() {
+    model.setAutoRender(settings.autoRender());
+    model.setAutoPlay(settings.autoPlay());
+    model.setPreviewAtOwnRate(settings.previewAtOwnRate());
+    ownRateAction->setChecked(model.previewAtOwnRate());
+    spectrumAction->setChecked(settings.showsSpectrum());
+    sampleView->setDisplay(settings.showsSpectrum() ? SampleView::Display::Spectrum
+                                                    : SampleView::Display::Waveform);
+    const QByteArray geometry = settings.windowGeometry();
+    if (!geometry.isEmpty()) {
+        restoreGeometry(geometry);
+    }
+}
+
+void MainWindow::buildMenu(std::function<std::uint32_t()> seeds) {
     for (const MenuTemplate& menuTemplate : MainMenuTemplate::get()) {
+        if (menuTemplate.items.front().id == MainMenuTemplate::About) {
+            // The added menus come before Help, which stays last.
+            menuBar()->addMenu(
+                &(new GenerateMenu(model, settings, *this, std::move(seeds)))->menu());
+            menuBar()->addMenu(new PresetMenu(fileCommands, this));
+            buildViewMenus();
+        }
         QMenu* menu = menuBar()->addMenu(qt(menuTemplate.title));
         for (const MenuTemplate::Item& item : menuTemplate.items) {
             if (item.id == MenuTemplate::Item::Separator) {
@@ -151,6 +212,10 @@ void MainWindow::buildMenu() {
                 undoAction = action;
             } else if (item.id == MainMenuTemplate::Redo) {
                 redoAction = action;
+            } else if (item.id == MainMenuTemplate::Load) {
+                recentFiles = new RecentFilesMenu(
+                    settings, [this](const auto& path) { openPatchFile(path); }, this);
+                menu->addMenu(recentFiles);
             }
         }
     }
@@ -159,6 +224,34 @@ void MainWindow::buildMenu() {
     closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     addAction(closeAction);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::buildViewMenus() {
+    QMenu* view = menuBar()->addMenu("&View");
+    spectrumAction = view->addAction("&Spectrum");
+    spectrumAction->setObjectName("spectrum");
+    spectrumAction->setCheckable(true);
+    spectrumAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(spectrumAction, &QAction::toggled, this, [this](bool on) {
+        settings.setShowsSpectrum(on);
+        sampleView->setDisplay(on ? SampleView::Display::Spectrum : SampleView::Display::Waveform);
+    });
+    QAction* whole = view->addAction("&Whole Sample");
+    whole->setObjectName("wholeSample");
+    whole->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(whole, &QAction::triggered, sampleView, &SampleView::showWhole);
+
+    QMenu* options = menuBar()->addMenu("&Options");
+    ownRateAction = options->addAction("Preview at the Patch's own rate");
+    ownRateAction->setObjectName("previewAtOwnRate");
+    ownRateAction->setCheckable(true);
+    connect(ownRateAction, &QAction::toggled, this, [this](bool on) {
+        settings.setPreviewAtOwnRate(on);
+        model.setPreviewAtOwnRate(on);
+    });
+    for (QAction* action : {spectrumAction, whole}) {
+        addAction(action);
+    }
 }
 
 void MainWindow::createFieldControls() {
@@ -174,6 +267,7 @@ void MainWindow::createFieldControls() {
     fields->addSwitch(FieldId::OscillatorFlags, Oscillator::Modulator, Ids::ModulatorFlag);
     fields->addSource(FieldId::FrequencySource, Ids::FrequencySourceCombo);
     fields->addSource(FieldId::AmplitudeSource, Ids::AmplitudeSourceCombo);
+    fields->addLockable(*waveTypeCombo, FieldId::OscillatorFlags, Oscillator::WaveTypeMask);
     // The pulse has no field: its source list always shows "none".
     fields->addNoSource(Ids::PulseSourceCombo);
 }
@@ -199,10 +293,12 @@ void MainWindow::connectControls() {
     // "Auto Render" and "Auto Play" switch their mode, then act as a command.
     connect(autoRender, &QPushButton::clicked, this, [this](bool checked) {
         model.setAutoRender(checked);
+        settings.setAutoRender(checked);
         model.renderAndPlay();
     });
     connect(autoPlay, &QPushButton::clicked, this, [this](bool checked) {
         model.setAutoPlay(checked);
+        settings.setAutoPlay(checked);
         model.renderAndPlay();
     });
     connect(&controls.get<QPushButton>(Ids::RenderButton), &QPushButton::clicked, this,
@@ -278,14 +374,29 @@ void MainWindow::showHistory() {
     redoAction->setEnabled(model.canRedo());
 }
 
+void MainWindow::showPreviewRate() {
+    const int rate = model.previewRate();
+    previewRateText->setText(model.previewAtOwnRate()
+                                 ? QString("Preview: %1 Hz, the Patch's own rate").arg(rate)
+                                 : QString("Preview: %1 Hz (fixed)").arg(rate));
+}
+
+void MainWindow::showGenerated() {
+    const std::string generated = model.lastGenerated();
+    generatedText->setText(
+        generated.empty() ? QString() : "Last generated: " + QString::fromStdString(generated));
+}
+
 void MainWindow::updateProgress() {
     const PreviewProgress progress = model.progress();
     if (progress.playing && progress.total > 0) {
         progressBar->setRange(0, progress.total);
         progressBar->setValue(std::min(progress.played, progress.total));
+        sampleView->setPlayhead(progress.played);
         return;
     }
     progressBar->setValue(progressBar->minimum());
+    sampleView->setPlayhead(std::nullopt);
     progressTimer.stop();
 }
 
@@ -297,10 +408,13 @@ void MainWindow::patchChanged(const PatchChange& change) {
         waveTypeCombo->setCurrentIndex(model.waveTypeEntry());
     }
     showFileState();
+    if (change.wholePatch) {
+        showPreviewRate(); // a loaded file may hold another rate
+    }
 }
 
 void MainWindow::rendered(Redraw) {
-    drawSampleView(*sampleView, model.patch());
+    sampleView->showRender(model.patch());
 }
 
 void MainWindow::playbackStarted() {
@@ -318,11 +432,22 @@ void MainWindow::historyChanged() {
 
 void MainWindow::fileStateChanged() {
     showFileState();
+    if (!model.fileName().empty()) {
+        recentFiles->add(model.fileName());
+    }
 }
 
 void MainWindow::autoModesChanged() {
     autoRender->setChecked(model.autoRender());
     autoPlay->setChecked(model.autoPlay());
+}
+
+void MainWindow::previewRateChanged() {
+    showPreviewRate();
+}
+
+void MainWindow::soundGenerated() {
+    showGenerated();
 }
 
 // ------------------------------------------------------------ commands
@@ -381,10 +506,24 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         // Enter and Escape act like a click on nothing: the editor stays open.
         model.renderAndPlay();
         event->accept();
-        break;
+        return;
     default:
-        QMainWindow::keyPressEvent(event);
+        break;
     }
+    // Keys no control took audition the sample, transposed; the step list
+    // keeps its own keyboard, typed fields and lists their letters.
+    const auto semitones = auditionSemitones(event->key(), event->modifiers());
+    QWidget* focus = QApplication::focusWidget();
+    const bool typing =
+        qobject_cast<StepList*>(focus) != nullptr || qobject_cast<QLineEdit*>(focus) != nullptr;
+    if (semitones && !typing) {
+        if (!event->isAutoRepeat()) {
+            model.audition(*semitones);
+        }
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -394,6 +533,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     progressTimer.stop();
     model.stop();
+    settings.setWindowGeometry(saveGeometry());
     event->accept();
 }
 

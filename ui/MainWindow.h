@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -19,22 +21,32 @@ namespace kilosynth {
 
 class DialogService;
 class EditorModel;
+class EditorSettings;
 class FieldControls;
-class SurfaceView;
+class GenerateMenu;
+class GrowingDialog;
+class RecentFilesMenu;
+class SampleView;
 class TabControl;
 class TabPage;
 
 // The main window, template 102 with menu 129: the main controls, the panel
 // of the selected oscillator, the tab control with the three pages and the
 // sample view. It shows the model and turns what the user does into the
-// model's edits and commands; every command of the window (a button, a menu
-// item, Enter, Escape) first renders and plays, as the model's
-// renderAndPlay does.
+// model's edits and commands; every command of the original menu (a button,
+// a menu item, Enter, Escape) first renders and plays, as the model's
+// renderAndPlay does. The sound-design menus (Generate, Presets), File >
+// "Open Recent", the View and Options menus and the keys that audition the
+// sample were added to it; the window grows, the room going to the sample
+// view; the status bar says at which rate the preview plays and what the last
+// generated sound was. What the user chose is kept in the settings.
 class MainWindow final : public QMainWindow, private EditorListener {
 public:
     static constexpr int PageCount = 3;
 
-    MainWindow(EditorModel& model, DialogService& dialogs);
+    // `seeds` gives the generators their seeds (fresh random ones by default).
+    MainWindow(EditorModel& model, DialogService& dialogs, EditorSettings& settings,
+               std::function<std::uint32_t()> seeds = {});
     ~MainWindow() override;
 
     // Shows page `index` of the tab control and hides the one shown before.
@@ -48,6 +60,7 @@ public:
     void updateProgress();
 
     int currentPage() const { return visiblePage; }
+    SampleView& sampleDisplay() const { return *sampleView; }
     TabPage& page(int index) const { return *pages[static_cast<std::size_t>(index)]; }
 
 protected:
@@ -58,7 +71,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildMenu();
+    void buildMenu(std::function<std::uint32_t()> seeds);
+    void buildViewMenus();
+    void anchorGrowingControls();
+    void restoreSettings();
     void createFieldControls();
     void fillFixedCombos();
     void connectControls();
@@ -69,6 +85,8 @@ private:
     void showOscillator();
     void showFileState();
     void showHistory();
+    void showPreviewRate();
+    void showGenerated();
 
     // EditorListener
     void patchChanged(const PatchChange& change) override;
@@ -78,14 +96,18 @@ private:
     void historyChanged() override;
     void fileStateChanged() override;
     void autoModesChanged() override;
+    void previewRateChanged() override;
+    void soundGenerated() override;
 
     EditorModel& model;
     DialogService& dialogs;
+    EditorSettings& settings;
     PatchFileCommands fileCommands;
     DialogWidgets controls;
+    GrowingDialog* central = nullptr;
     FieldControls* fields = nullptr;
     TabControl* tabControl = nullptr;
-    SurfaceView* sampleView = nullptr;
+    SampleView* sampleView = nullptr;
     QComboBox* oscillatorCombo = nullptr;
     QComboBox* waveTypeCombo = nullptr;
     QPushButton* autoRender = nullptr;
@@ -94,6 +116,11 @@ private:
     QLabel* fileSizeText = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    QAction* spectrumAction = nullptr;
+    QAction* ownRateAction = nullptr;
+    RecentFilesMenu* recentFiles = nullptr;
+    QLabel* previewRateText = nullptr;
+    QLabel* generatedText = nullptr;
     QTimer progressTimer;
 
     std::array<TabPage*, PageCount> pages{};

@@ -1,6 +1,7 @@
 #include "editor/EditorModel.h"
 #include "ui/EditorCommandLine.h"
 #include "ui/MainWindow.h"
+#include "ui/services/EditorSettings.h"
 #include "ui/services/QtDialogService.h"
 #include "ui/services/SdlPreviewPlayer.h"
 
@@ -30,10 +31,11 @@ int main(int argc, char** argv) {
         break;
     }
 
+    kilosynth::EditorSettings settings;
     kilosynth::SdlPreviewPlayer player;
-    kilosynth::QtDialogService dialogs;
+    kilosynth::QtDialogService dialogs(settings);
     kilosynth::EditorModel model(player);
-    kilosynth::MainWindow window(model, dialogs);
+    kilosynth::MainWindow window(model, dialogs, settings);
     window.show();
 
     if (commandLine.closeAfterMilliseconds >= 0) {

@@ -1,6 +1,7 @@
 #include "tests/audio/DiskAudioTap.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kilosynth::test {
@@ -21,6 +23,9 @@ constexpr std::size_t ReadLimit = 1u << 19;
 // Upper bound on waiting for one write of the driver; reached only when the
 // device has stopped delivering, never in a passing run.
 constexpr int StallMilliseconds = 30000;
+
+// How often a pipe without a writer is looked at again.
+constexpr int ReopenPollMilliseconds = 2;
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -83,14 +88,23 @@ bool DiskAudioTap::readSome() {
     if (fd < 0) {
         return false;
     }
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, StallMilliseconds) <= 0) {
-        return false;
-    }
     std::uint8_t bytes[2048];
-    const ssize_t count = ::read(fd, bytes, sizeof bytes);
-    if (count <= 0) {
-        return false; // an error, or the driver closed its end
+    ssize_t count = 0;
+    // While the preview reopens its device (at another rate), no driver holds
+    // the pipe's write end: reading finds its end, and the next device soon
+    // opens it again. A pipe that stays without a writer ends the reading.
+    for (int waited = 0; count == 0; waited += ReopenPollMilliseconds) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, StallMilliseconds) <= 0) {
+            return false;
+        }
+        count = ::read(fd, bytes, sizeof bytes);
+        if (count < 0 || (count == 0 && waited >= StallMilliseconds)) {
+            return false;
+        }
+        if (count == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ReopenPollMilliseconds));
+        }
     }
     unread.insert(unread.end(), bytes, bytes + count);
     const std::size_t whole = unread.size() / 2;

@@ -17,6 +17,8 @@ TEST(PreviewAllocation, PlayingAfterEveryEditAllocatesNothing) {
     for (const std::uint8_t length : {std::uint8_t{MaxLength}, std::uint8_t{1}, std::uint8_t{0}}) {
         patch.length = length;
         playSample(patch);
+        // A transposed playback at the same rate resamples in place.
+        playSample(patch, {FixedPreviewRate, 7});
         previewProgress();
     }
     stopPreview();

@@ -4,11 +4,13 @@
 #include "tests/support/CaseName.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -138,6 +140,100 @@ INSTANTIATE_TEST_SUITE_P(
         // A stored length byte above the maximum plays the whole buffer, no more.
         PlayCase{"LengthByteAboveMaximum", 200, 44100.0f, MaxSamples}),
     test::CaseName{});
+
+TEST(PreviewRate, APatchRateBecomesADeviceRate) {
+    struct Case {
+        double rate;
+        int expected;
+    };
+    const Case cases[] = {
+        {44100.0, 44100},
+        {22050.0, 22050},
+        {11025.0, 11025},
+        {5512.5, 5513}, // the lowest rate a patch file names, to the nearest whole sample
+        {0.0, FixedPreviewRate},
+        {-44100.0, FixedPreviewRate},
+        {1e9, FixedPreviewRate},
+        {std::numeric_limits<double>::quiet_NaN(), FixedPreviewRate},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(playableRate(c.rate), c.expected) << c.rate;
+    }
+}
+
+// The stream from the first sound after the leading silence, `count` samples.
+std::vector<std::int16_t> heardSamples(const std::vector<std::int16_t>& stream, std::size_t count) {
+    const auto start = leadingSilence(stream);
+    const auto end = std::min(stream.size(), start + count);
+    return {stream.begin() + static_cast<long>(start), stream.begin() + static_cast<long>(end)};
+}
+
+TEST_F(PreviewOnDisk, PlaysAtThePatchRateWhenAskedAndAtTheFixedRateOtherwise) {
+    EXPECT_EQ(previewDeviceRate(), FixedPreviewRate);
+    const auto sound = pattern(BlockSize, true);
+    load(patch, sound, 1);
+    patch.rate = 44100.0f;
+
+    // The device is reopened at the new rate; the old one only lets go once
+    // what it wrote has been read, so the reading goes on meanwhile.
+    std::atomic<bool> started{false};
+    std::thread playing([&] {
+        playSample(patch, {playableRate(patch.rate), 0});
+        started = true;
+    });
+    const bool read = tap.readUntil([&] { return started.load(); });
+    playing.join();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(previewDeviceRate(), 44100);
+    ASSERT_TRUE(readPastStart(sound.size() + TrailingSamples));
+    EXPECT_EQ(heardSamples(tap.samples(), sound.size()), sound);
+    EXPECT_TRUE(silentFrom(tap.samples(), leadingSilence(tap.samples()) + sound.size()));
+}
+
+TEST_F(PreviewOnDisk, ThePlayingRateStaysWhileItIsTheOneAskedFor) {
+    const auto sound = pattern(BlockSize, true);
+    load(patch, sound, 1);
+    playSample(patch, {FixedPreviewRate, 0});
+    EXPECT_EQ(previewDeviceRate(), FixedPreviewRate);
+    ASSERT_TRUE(readPastStart(sound.size() + TrailingSamples));
+    // The same device went on: the stream holds the sample once, whole.
+    EXPECT_EQ(heardSamples(tap.samples(), sound.size()), sound);
+}
+
+// A sample transposed by a whole octave lands exactly on its samples: up, it
+// plays every second one; down, each one and the point halfway to the next.
+TEST_F(PreviewOnDisk, AnOctaveUpPlaysEverySecondSample) {
+    const auto sound = pattern(2 * BlockSize, true);
+    load(patch, sound, 2);
+    playSample(patch, {FixedPreviewRate, 12});
+    std::vector<std::int16_t> expected;
+    for (std::size_t i = 0; i < sound.size(); i += 2) {
+        expected.push_back(sound[i]);
+    }
+    ASSERT_TRUE(readPastStart(expected.size() + TrailingSamples));
+    EXPECT_EQ(heardSamples(tap.samples(), expected.size()), expected);
+    EXPECT_TRUE(silentFrom(tap.samples(), leadingSilence(tap.samples()) + expected.size()));
+    EXPECT_TRUE(
+        sameProgress(previewProgress(), PreviewProgress{2 * BlockSize, 2 * BlockSize, false}));
+}
+
+TEST_F(PreviewOnDisk, AnOctaveDownPlaysEachSampleAndTheMidpointToTheNext) {
+    const auto sound = pattern(BlockSize, true);
+    load(patch, sound, 1);
+    playSample(patch, {FixedPreviewRate, -12});
+    std::vector<std::int16_t> expected;
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+        expected.push_back(sound[i]);
+        // Halfway, rounded down; the last sample holds.
+        const int next = i + 1 < sound.size() ? sound[i + 1] : sound[i];
+        const int difference = next - sound[i];
+        expected.push_back(static_cast<std::int16_t>(
+            sound[i] + (difference >= 0 ? difference / 2 : -((1 - difference) / 2))));
+    }
+    ASSERT_TRUE(readPastStart(expected.size() + TrailingSamples));
+    EXPECT_EQ(heardSamples(tap.samples(), expected.size()), expected);
+    EXPECT_TRUE(silentFrom(tap.samples(), leadingSilence(tap.samples()) + expected.size()));
+}
 
 TEST_F(PreviewOnDisk, SecondCallRestartsWithTheNewSampleAndDropsTheFirst) {
     const auto first = pattern(MaxSamples, true);

@@ -20,7 +20,7 @@ struct ManualClock {
 // Writes down what the model tells its listeners, one short line each:
 // "changed Frequency 0", "changed whole", "rendered", "rendered both",
 // "played", "oscillator 2", "envelope 1", "cursor 3", "cursor 0 hidden",
-// "history", "file", "auto".
+// "history", "file", "auto", "preview rate", "locks", "generated".
 class RecordingListener final : public EditorListener {
 public:
     std::vector<std::string> events;
@@ -47,6 +47,9 @@ public:
     void historyChanged() override { events.push_back("history"); }
     void fileStateChanged() override { events.push_back("file"); }
     void autoModesChanged() override { events.push_back("auto"); }
+    void previewRateChanged() override { events.push_back("preview rate"); }
+    void locksChanged() override { events.push_back("locks"); }
+    void soundGenerated() override { events.push_back("generated"); }
 
     // The events since the last call.
     std::vector<std::string> take() {

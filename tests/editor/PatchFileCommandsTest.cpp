@@ -171,6 +171,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "sample length 39 exceeds 38 blocks"}),
     test::CaseName{});
 
+TEST_F(FileCommandsTest, ABrokenPresetIsToldAndChangesNothing) {
+    editFrequency();
+    dialogs.saveChangesAnswers.push_back(Answer::Discard);
+    const auto before = test::patchState(model.patch());
+    const Bytes truncated{0x26, 0x80, 0xC0};
+
+    commands.openPreset("Kick: Broken", truncated);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "Load Error");
+    EXPECT_EQ(dialogs.messages[0].text, "Can't load preset");
+    EXPECT_TRUE(dialogs.messages[0].details.starts_with("Kick: Broken: "));
+    EXPECT_EQ(test::patchState(model.patch()), before);
+    EXPECT_TRUE(model.hasUnsavedChanges());
+}
+
 TEST_F(FileCommandsTest, OpenLoadsANamedFileAfterOfferingToSave) {
     const auto path = writeFixture("dropped.TRQ", loadFixtureBytes());
     editFrequency();

@@ -1,5 +1,6 @@
 #include "editor/EditorModel.h"
 #include "editor/StartupPatch.h"
+#include "generators/SoundGenerator.h"
 #include "storage/PatchFile.h"
 #include "tests/editor/ModelHarness.h"
 #include "tests/support/CaseName.h"
@@ -196,6 +197,17 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_TRUE(m.load(folder / "other.trq").ok());
                  }},
         UndoCase{"New", "New", [](EditorModel& m, auto&) { m.newPatch(); }},
+        UndoCase{"Generate", "Kick #7",
+                 [](EditorModel& m, auto&) { m.generate(SoundCategory::Kick, 7); }},
+        UndoCase{"Randomize", "Blip #2840427113",
+                 [](EditorModel& m, auto&) { m.randomize(2840427113u); }},
+        UndoCase{"Mutate", "Mutate #5 at 60 %", [](EditorModel& m, auto&) { m.mutate(5, 60); }},
+        UndoCase{"Preset", "Load Kick: Deep boom",
+                 [](EditorModel& m, auto&) {
+                     const auto other = std::make_unique<Patch>();
+                     generatePatch(SoundCategory::Kick, 1, *other);
+                     ASSERT_TRUE(m.loadPreset("Kick: Deep boom", encodePatch(*other)).ok());
+                 }},
         UndoCase{"WholePatchEdit", "Mutate",
                  [](EditorModel& m, auto&) {
                      m.editPatch("Mutate", [](Patch& patch) {

@@ -3,9 +3,10 @@
 
 #include "generators/SoundGenerator.h"
 #include "storage/PatchFile.h"
-#include "tests/generators/SampleLevels.h"
+#include "tests/generators/CategoryTestName.h"
 #include "tests/support/PatchFixtures.h"
 #include "tests/support/PatchState.h"
+#include "tests/support/SampleLevels.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,26 +32,9 @@ std::uint32_t spreadSeed(int k) {
     return static_cast<std::uint32_t>(k) * 2654435761u;
 }
 
-std::string nameOf(SoundCategory category) {
-    std::string name(categoryName(category));
-    name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-    return name;
-}
-
 } // namespace
 
-// Test names and messages show the category's name.
-void PrintTo(SoundCategory category, std::ostream* out) {
-    *out << categoryName(category);
-}
-
 namespace {
-
-struct CategoryName {
-    std::string operator()(const ::testing::TestParamInfo<SoundCategory>& info) const {
-        return nameOf(info.param);
-    }
-};
 
 class EveryCategory : public ::testing::TestWithParam<SoundCategory> {};
 
@@ -141,7 +125,7 @@ TEST_P(EveryCategory, RendersTheSameSamplesEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, EveryCategory, ::testing::ValuesIn(allSoundCategories()),
-                         CategoryName{});
+                         test::CategoryTestName{});
 
 } // namespace
 } // namespace kilosynth

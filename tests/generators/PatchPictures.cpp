@@ -11,7 +11,7 @@
 
 #include "generators/SoundGenerator.h"
 #include "storage/FileIo.h"
-#include "tests/generators/SampleLevels.h"
+#include "tests/support/SampleLevels.h"
 
 #include <QColor>
 #include <QGuiApplication>

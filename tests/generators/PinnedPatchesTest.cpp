@@ -5,6 +5,7 @@
 
 #include "generators/SoundGenerator.h"
 #include "storage/PatchFile.h"
+#include "tests/support/HexBytes.h"
 #include "tests/support/Sha256.h"
 
 #include <gtest/gtest.h>
@@ -116,14 +117,6 @@ const std::vector<PinnedCase> Pinned = {
      "3b2e363268bdb0384d2c803170933ebff74ec0302473da1fe8bdee86beaad715"},
 };
 
-std::string hexOf(const std::vector<std::uint8_t>& bytes) {
-    std::ostringstream out;
-    for (const std::uint8_t b : bytes) {
-        out << std::hex << std::setw(2) << std::setfill('0') << int{b};
-    }
-    return out.str();
-}
-
 TEST(PinnedPatches, EachSeedMakesThePinnedFile) {
     const auto patchOwner = std::make_unique<Patch>();
     for (const PinnedCase& c : Pinned) {
@@ -133,7 +126,7 @@ TEST(PinnedPatches, EachSeedMakesThePinnedFile) {
         EXPECT_TRUE(bytes.size() == c.fileSize && digest == c.sha256)
             << sound.label() << " makes " << bytes.size() << " bytes, SHA-256 " << digest
             << "; pinned " << c.fileSize << " bytes, " << c.sha256
-            << "\nthe new file: " << hexOf(bytes);
+            << "\nthe new file: " << test::hexBytes(bytes);
     }
 }
 

@@ -4,8 +4,8 @@
 #include "generators/SoundCategory.h"
 #include "storage/FileIo.h"
 #include "storage/PatchFile.h"
-#include "tests/generators/SampleLevels.h"
 #include "tests/support/Files.h"
+#include "tests/support/SampleLevels.h"
 
 #include <algorithm>
 #include <filesystem>

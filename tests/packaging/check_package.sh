@@ -96,7 +96,7 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "package: Depends: $depends"
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 libstdc++6 libc6; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 libkissfft-float131 libstdc++6 libc6; do
     [[ ", $depends" == *", $library "* ]] || fail "Depends does not name $library"
 done
 

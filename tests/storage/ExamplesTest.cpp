@@ -3,6 +3,7 @@
 #include "storage/WavFile.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Files.h"
+#include "tests/support/SampleLevels.h"
 #include "tests/support/Sha256.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ const std::vector<ExampleCase> Examples = {
     {"lead", 44, "8ff4991414cbd64b9334d7f89958e0c51a2725cb3f4720ce3a97b8a4f1b03d71"},
     {"pad", 67, "fb0be423d65dd1913c28cad5892abb02723a244edfc3f15bb594560df0c04f24"},
     {"snare", 53, "0540ba2d70b978524fc24f13febc7b4a699ffdf629641680eb21db2bc65f3071"},
-    {"zap", 54, "bf811d683ef3fa142220a9aff31baa1740341ea2a87a49432d90f1a40e916cee"},
+    {"zap", 54, "c40d05748c60b8bee8866c35687aa9a18ca63834c7375c773c5a46e8325159d4"},
 };
 
 std::filesystem::path examplePath(const ExampleCase& c) {
@@ -85,6 +86,15 @@ TEST_P(Example, RendersTheSameSamplesEveryTime) {
     const auto first = patch.sample;
     patch.render();
     EXPECT_EQ(patch.sample, first);
+}
+
+// The signal stays a number all through the master chain: nothing reaches
+// the output as a full-scale click made of NaN.
+TEST_P(Example, StaysFiniteThroughTheMasterChain) {
+    const auto patchOwner = std::make_unique<Patch>();
+    Patch& patch = *patchOwner;
+    loadExample(GetParam(), patch);
+    EXPECT_TRUE(test::rendersFinite(patch));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(Examples), test::CaseName{});

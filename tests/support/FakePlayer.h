@@ -20,9 +20,10 @@ public:
         return initSucceeds;
     }
     std::string initError() const override { return initSucceeds ? std::string() : error; }
-    void play(const Patch& patch) override {
+    void play(const Patch& patch, const PreviewPlayback& playback) override {
         ++plays;
         lastPlayedSamples = patch.sampleCount();
+        lastPlayback = playback;
     }
     void stop() override { ++stops; }
     PreviewProgress progress() const override { return scriptedProgress; }
@@ -34,6 +35,7 @@ public:
     int plays = 0;
     int stops = 0;
     int lastPlayedSamples = -1;
+    PreviewPlayback lastPlayback;
 };
 
 } // namespace kilosynth::test

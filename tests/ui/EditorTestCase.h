@@ -3,9 +3,11 @@
 #include "editor/EditorModel.h"
 #include "tests/support/FakePlayer.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 #include "ui/MainWindow.h"
 #include "ui/TabPage.h"
 #include "ui/services/DialogService.h"
+#include "ui/services/EditorSettings.h"
 
 #include <QDialog>
 #include <QObject>
@@ -39,18 +41,31 @@ public:
     std::vector<ModalDialog> modals;
 };
 
+// The generators' seeds in a test: 1, 2, 3...
+struct CountingSeeds {
+    std::uint32_t next = 1;
+    std::uint32_t operator()() { return next++; }
+};
+
 // The editor of one test function, built as the program builds it, on a
-// player that plays nothing and counts, and on dialogs that answer from a
-// script. Members in order: the window goes before the model it shows.
+// player that plays nothing and counts, on dialogs that answer from a
+// script, on settings in a scratch folder (never the user's) and on counted
+// seeds. Members in order: the window goes before the model it shows.
 struct EditorHarness {
     EditorHarness() = default;
     // An editor whose preview cannot start, for the reason given.
     explicit EditorHarness(const std::string& previewError) : player(previewError) {}
+    // The next start of the program: an editor on the same settings file.
+    explicit EditorHarness(std::shared_ptr<TempDir> folder) : settingsFolder(std::move(folder)) {}
 
+    std::shared_ptr<TempDir> settingsFolder = std::make_shared<TempDir>();
+    EditorSettings settings{
+        QString::fromStdString((settingsFolder->path() / "settings.ini").string())};
     FakePlayer player;
     ScriptedUiDialogs dialogs;
     EditorModel model{player};
-    MainWindow window{model, dialogs};
+    CountingSeeds seeds;
+    MainWindow window{model, dialogs, settings, [this] { return seeds(); }};
 };
 
 // The base of the UI suites: a fresh editor for each test function, shown

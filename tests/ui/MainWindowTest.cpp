@@ -5,6 +5,7 @@
 #include "ui/TabPage.h"
 #include "ui/resources/MainDialogTemplate.h"
 #include "ui/resources/MainMenuTemplate.h"
+#include "ui/views/SampleView.h"
 #include "ui/views/SurfaceView.h"
 #include "ui/views/ViewDrawing.h"
 #include "ui/widgets/DialogBuilder.h"
@@ -480,9 +481,10 @@ void MainWindowTest::fileMenuCommandsRunTheGenericStepFirst() {
 void MainWindowTest::editMenuNamesTheEditAndUndoesIt() {
     QAction& undo = menuAction(MainMenuTemplate::Undo);
     QAction& redo = menuAction(MainMenuTemplate::Redo);
-    // Between "&File" and "&Help".
+    // After "&File"; "&Help" stays last.
     const QList<QAction*> menus = window().menuBar()->actions();
-    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus[0]->text(), "&File");
+    QCOMPARE(menus.back()->text(), "&Help");
     QCOMPARE(menus[1]->text(), "&Edit");
     QCOMPARE(menus[1]->menu()->actions(), (QList<QAction*>{&undo, &redo}));
     mainControl<QScrollBar>(Ids::FrequencyBar).triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -574,11 +576,13 @@ void MainWindowTest::aboutBoxIgnoresEscape() {
 
 void MainWindowTest::repaintsCopyTheSurfaceWithoutRedrawing() {
     SurfaceView& view = mainControl<SurfaceView>(Ids::SampleView);
-    // A picture the Patch never drew: a repaint shows it as it is.
+    // A picture the Patch never drew: a repaint shows it as it is, under the
+    // time axis drawn over its bottom rows.
     view.surface().fill(Qt::white);
     const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), view.surface().size());
-    QCOMPARE(shown, view.surface());
+    const QRect picture(0, 0, view.width(), view.height() - SampleView::AxisStrip);
+    QCOMPARE(shown.copy(picture), view.surface().copy(picture));
 }
 
 void MainWindowTest::failedPreviewIsToldOnceInTheWindow() {

@@ -3,9 +3,11 @@
 #include "engine/Patch.h"
 #include "tests/support/CaseName.h"
 #include "ui/views/LinePen.h"
+#include "ui/views/SampleViewport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -128,11 +130,10 @@ TEST_F(SampleViewTest, FullScaleLandsTwoPercentFromTheEdges) {
     for (const Case c : {Case{1.0f, 1}, Case{-1.0f, 112}}) {
         fillMix(c.value);
         drawSampleView(surface, patch);
-        // The trace ends one column short: the last line stops before its end point.
-        for (int x = 0; x < SampleWidth - 1; ++x) {
+        // Every column holds samples, the last one too.
+        for (int x = 0; x < SampleWidth; ++x) {
             ASSERT_EQ(at(surface, x, c.row), White) << c.value << " at " << x;
         }
-        EXPECT_EQ(at(surface, SampleWidth - 1, c.row), Black) << c.value;
         EXPECT_EQ(at(surface, 0, 57), Green);
     }
 }
@@ -159,6 +160,123 @@ TEST_F(SampleViewTest, EachColumnShowsItsOwnStretchOfTheSample) {
     EXPECT_EQ(at(surface, 290, 1), Black);
     EXPECT_EQ(at(surface, 300, 1), White);
     EXPECT_EQ(at(surface, 583, 1), White);
+}
+
+// -------------------------------------------- peak envelope, sample lines
+
+// A small view: 8 columns, 20 rows (half = 10, guide lines at 5 and 15).
+constexpr int SmallWidth = 8;
+constexpr int SmallHeight = 20;
+constexpr int SmallCentre = 10;
+
+// Values whose rows are exact: 10 - 9.8 * v, truncated.
+struct Level {
+    float value;
+    int row;
+};
+constexpr Level Top{1.0f, 0};
+constexpr Level Half{0.5f, 5};
+constexpr Level Quarter{0.25f, 7};
+constexpr Level Zero{0.0f, 10};
+constexpr Level MinusQuarter{-0.25f, 12};
+constexpr Level MinusHalf{-0.5f, 14};
+constexpr Level Bottom{-1.0f, 19};
+
+// What a small view must show in a column whose trace spans rows top to
+// bottom: white there, the green centre line over it, the dark red guide
+// lines elsewhere, black around.
+::testing::AssertionResult showsSpan(const QImage& image, int x, int top, int bottom) {
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb expected = Black;
+        if (y == SmallCentre) {
+            expected = Green;
+        } else if (y >= top && y <= bottom) {
+            expected = White;
+        } else if (y == 5 || y == 15) {
+            expected = DarkRed;
+        }
+        if (at(image, x, y) != expected) {
+            return ::testing::AssertionFailure()
+                   << "column " << x << " row " << y << " is " << std::hex << at(image, x, y)
+                   << ", expected " << expected << " for the span " << std::dec << top << ".."
+                   << bottom;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PeakEnvelope, EachColumnShowsItsSamplesMinimumToMaximum) {
+    // Four samples per column, each column's maximum and minimum among
+    // them, and a zero in every column so that neighbouring strokes touch.
+    const std::vector<std::pair<Level, Level>> peaks{
+        {Half, MinusHalf}, {Top, Bottom},  {Quarter, MinusQuarter}, {Zero, Zero},
+        {Half, Zero},      {Zero, Bottom}, {Quarter, Zero},         {Zero, MinusQuarter},
+    };
+    std::vector<float> samples;
+    for (const auto& [high, low] : peaks) {
+        samples.insert(samples.end(), {0.0f, high.value, low.value, 0.0f});
+    }
+    QImage image = blankSurface(SmallWidth, SmallHeight);
+    drawSampleView(image, samples, SampleViewport(static_cast<int>(samples.size()), SmallWidth));
+    for (int x = 0; x < SmallWidth; ++x) {
+        const auto& [high, low] = peaks[static_cast<std::size_t>(x)];
+        EXPECT_TRUE(showsSpan(image, x, high.row, low.row));
+    }
+}
+
+TEST(PeakEnvelope, AStrokeReachesTheOneBeforeSoTheTraceHasNoGaps) {
+    // A jump from the bottom to the top between columns 3 and 4.
+    std::vector<float> samples(32, Bottom.value);
+    std::fill(samples.begin() + 16, samples.end(), Top.value);
+    QImage image = blankSurface(SmallWidth, SmallHeight);
+    drawSampleView(image, samples, SampleViewport(32, SmallWidth));
+    EXPECT_TRUE(showsSpan(image, 3, Bottom.row, Bottom.row));
+    EXPECT_TRUE(showsSpan(image, 4, Top.row, Bottom.row));
+    EXPECT_TRUE(showsSpan(image, 5, Top.row, Top.row));
+}
+
+TEST(PeakEnvelope, ValuesBeyondFullScaleOrNotNumbersDrawAtTheEdgeTheyArePlayedAt) {
+    std::vector<float> samples(32, 3.0f);
+    std::fill(samples.begin() + 16, samples.end(), std::numeric_limits<float>::quiet_NaN());
+    QImage image = blankSurface(SmallWidth, SmallHeight);
+    drawSampleView(image, samples, SampleViewport(32, SmallWidth));
+    EXPECT_TRUE(showsSpan(image, 0, Top.row, Top.row));
+    EXPECT_TRUE(showsSpan(image, 7, Bottom.row, Bottom.row));
+}
+
+TEST(SampleLine, FewerSamplesThanColumnsRunFromSampleToSample) {
+    // Four samples over eight columns: one every second column.
+    const std::vector<float> samples{Top.value, Bottom.value, Top.value, Bottom.value};
+    QImage image = blankSurface(SmallWidth, SmallHeight);
+    drawSampleView(image, samples, SampleViewport(4, SmallWidth));
+    EXPECT_EQ(at(image, 0, Top.row), White);
+    EXPECT_EQ(at(image, 2, Bottom.row), White);
+    EXPECT_EQ(at(image, 4, Top.row), White);
+    EXPECT_EQ(at(image, 6, Bottom.row), White);
+    // Lines in between, nothing after the last sample.
+    EXPECT_EQ(at(image, 1, 8), White);
+    EXPECT_EQ(at(image, 3, 8), White);
+    for (int y = 0; y < SmallHeight; ++y) {
+        EXPECT_NE(at(image, 7, y), White) << y;
+    }
+}
+
+TEST(SampleLine, AZoomedViewShowsItsOwnStretch) {
+    // A rise over the second half of 64 samples; zoomed in 8 times on the
+    // middle, the view starts within the first half and ends in the second.
+    std::vector<float> samples(64, Bottom.value);
+    std::fill(samples.begin() + 32, samples.end(), Top.value);
+    SampleViewport view(64, SmallWidth);
+    view.zoomAt(SmallWidth / 2.0, 8.0);
+    ASSERT_EQ(view.samplesPerColumn(), 1.0);
+    ASSERT_EQ(view.firstSample(), 28.0);
+    QImage image = blankSurface(SmallWidth, SmallHeight);
+    drawSampleView(image, samples, view);
+    EXPECT_EQ(at(image, 0, Bottom.row), White);
+    EXPECT_EQ(at(image, 3, Bottom.row), White);
+    EXPECT_EQ(at(image, 4, Top.row), White);
+    EXPECT_EQ(at(image, 7, Top.row), White);
+    EXPECT_EQ(at(image, 7, Bottom.row), Black);
 }
 
 // ----------------------------------------------------------- envelope graph

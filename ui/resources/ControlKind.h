@@ -16,6 +16,7 @@ enum class ControlKind {
     PushLikeCheckBox, // an automatic check box drawn as a toggle button
     CheckBox,         // an automatic check box
     SurfaceView,      // a picture drawn off-screen and copied on paint
+    SampleView,       // the sample view: a SurfaceView that zooms, pans and shows a spectrum
     ProgressBar,
     StepList, // the sequencer's list of steps, edited from the keyboard
 };

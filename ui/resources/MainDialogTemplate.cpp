@@ -48,7 +48,8 @@ constexpr std::array controls{
     ControlTemplate{None, K::Static, "X", {465, 20, 8, 8}, Disabled},
     ControlTemplate{T::PulseSourceCombo, K::ComboBox, "", {475, 20, 40, 122}, Disabled},
     ControlTemplate{None, K::GroupBox, "Sample Drawer :", {5, 245, 400, 85}},
-    ControlTemplate{T::SampleView, K::SurfaceView, "", {10, 255, 390, 70}, Disabled},
+    // Enabled, unlike the original picture control: it zooms and pans.
+    ControlTemplate{T::SampleView, K::SampleView, "", {10, 255, 390, 70}},
     ControlTemplate{T::RenderButton, K::PushButton, "&Render", {410, 250, 50, 14}},
     ControlTemplate{T::PlayButton, K::PushButton, "&Play", {410, 265, 50, 14}},
     ControlTemplate{T::StopButton, K::PushButton, "&Stop", {410, 280, 50, 14}},

@@ -1,5 +1,7 @@
 #include "ui/services/QtDialogService.h"
 
+#include "ui/services/EditorSettings.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -10,24 +12,6 @@ namespace {
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-std::optional<std::filesystem::path>
-askFileName(QWidget* parent, const Dialogs::FileRequest& request, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, qt(request.title));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                       : QFileDialog::ExistingFile);
-    dialog.setNameFilter(qt(request.filterName) + " (" + qt(request.filterPattern) + ")");
-    dialog.setDefaultSuffix(qt(request.defaultSuffix));
-    dialog.selectFile(QString());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    // Native choosers may ignore the default suffix; add it here in any case.
-    const QString chosen =
-        withDefaultSuffix(dialog.selectedFiles().constFirst(), qt(request.defaultSuffix));
-    return std::filesystem::path(chosen.toStdU16String());
 }
 
 } // namespace
@@ -41,12 +25,30 @@ QString withDefaultSuffix(const QString& fileName, const QString& suffix) {
     return fileName + "." + suffix;
 }
 
+std::optional<std::filesystem::path> QtDialogService::askFileName(const FileRequest& request,
+                                                                  bool save) {
+    QFileDialog dialog(parentWidget, qt(request.title), settings.lastFolder());
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(qt(request.filterName) + " (" + qt(request.filterPattern) + ")");
+    dialog.setDefaultSuffix(qt(request.defaultSuffix));
+    dialog.selectFile(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    // Native choosers may ignore the default suffix; add it here in any case.
+    const QString chosen =
+        withDefaultSuffix(dialog.selectedFiles().constFirst(), qt(request.defaultSuffix));
+    settings.setLastFolder(QFileInfo(chosen).absolutePath());
+    return std::filesystem::path(chosen.toStdU16String());
+}
+
 std::optional<std::filesystem::path> QtDialogService::askSaveFileName(const FileRequest& request) {
-    return askFileName(parentWidget, request, QFileDialog::AcceptSave);
+    return askFileName(request, true);
 }
 
 std::optional<std::filesystem::path> QtDialogService::askOpenFileName(const FileRequest& request) {
-    return askFileName(parentWidget, request, QFileDialog::AcceptOpen);
+    return askFileName(request, false);
 }
 
 void QtDialogService::showMessage(MessageKind kind, const std::string& title,

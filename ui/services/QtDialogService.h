@@ -8,9 +8,14 @@
 
 namespace kilosynth {
 
-// The dialogs as the user sees them: QFileDialog, QMessageBox, exec().
+class EditorSettings;
+
+// The dialogs as the user sees them: QFileDialog, QMessageBox, exec(). The
+// file choosers start in the folder of the last file chosen.
 class QtDialogService final : public DialogService {
 public:
+    explicit QtDialogService(EditorSettings& editorSettings) : settings(editorSettings) {}
+
     void setParentWidget(QWidget* parent) override { parentWidget = parent; }
 
     std::optional<std::filesystem::path> askSaveFileName(const FileRequest& request) override;
@@ -24,6 +29,9 @@ public:
     void runModal(QDialog& dialog) override;
 
 private:
+    std::optional<std::filesystem::path> askFileName(const FileRequest& request, bool save);
+
+    EditorSettings& settings;
     QPointer<QWidget> parentWidget;
 };
 

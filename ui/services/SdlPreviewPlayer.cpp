@@ -14,8 +14,8 @@ std::string SdlPreviewPlayer::initError() const {
     return previewError();
 }
 
-void SdlPreviewPlayer::play(const Patch& patch) {
-    playSample(patch);
+void SdlPreviewPlayer::play(const Patch& patch, const PreviewPlayback& playback) {
+    playSample(patch, playback);
 }
 
 void SdlPreviewPlayer::stop() {

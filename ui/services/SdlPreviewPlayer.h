@@ -15,7 +15,7 @@ public:
 
     bool init() override;
     std::string initError() const override;
-    void play(const Patch& patch) override;
+    void play(const Patch& patch, const PreviewPlayback& playback) override;
     void stop() override;
     PreviewProgress progress() const override;
 };

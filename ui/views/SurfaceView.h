@@ -8,7 +8,7 @@ namespace kilosynth {
 // A picture control: its content is drawn into an off-screen surface of the
 // control's size, and painting only copies that surface, so covering and
 // uncovering the window never recomputes the picture.
-class SurfaceView final : public QWidget {
+class SurfaceView : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #include "ui/widgets/DialogBuilder.h"
 
+#include "ui/views/SampleView.h"
 #include "ui/views/SurfaceView.h"
 #include "ui/widgets/KeyboardScrollBar.h"
 #include "ui/widgets/StepList.h"
@@ -80,6 +81,8 @@ QWidget* createControl(const ControlTemplate& control, QWidget& dialog) {
         return new QCheckBox(text, &dialog);
     case ControlKind::SurfaceView:
         return new SurfaceView(&dialog);
+    case ControlKind::SampleView:
+        return new SampleView(&dialog);
     case ControlKind::ProgressBar: {
         auto* bar = new QProgressBar(&dialog);
         bar->setTextVisible(false);
@@ -102,6 +105,7 @@ bool isTabStop(const ControlTemplate& control) {
     case ControlKind::GroupBox:
     case ControlKind::Static:
     case ControlKind::SurfaceView:
+    case ControlKind::SampleView:
         return false;
     default:
         return control.id != ControlTemplate::NoId;
