@@ -18,30 +18,11 @@ constexpr std::uint64_t MutationStream = std::uint64_t{0x4d757461} << 32;
 constexpr std::array<Oscillator::WaveType, 3> PitchedWaves{
     Oscillator::WaveType::Sine, Oscillator::WaveType::Saw, Oscillator::WaveType::Square};
 
-// Whether the part a field belongs to is on: only those are heard, and only
-// those are in the file.
+// Whether a field is heard and in the file: its part is on. A mutation
+// leaves the sequencer's steps as they are.
 bool isPartOn(const Patch& patch, FieldAddress address) {
-    const auto index = static_cast<std::size_t>(address.index);
-    switch (patchField(address.field).group) {
-    case FieldGroup::Oscillator:
-        return patch.oscillators[index].enabled != 0;
-    case FieldGroup::Envelope:
-        return patch.envelopes[index].enabled != 0;
-    case FieldGroup::Sequencer:
-        return patch.sequencer.enabled != 0;
-    case FieldGroup::Resonance:
-        return (patch.effects & Patch::ResonanceOn) != 0;
-    case FieldGroup::Delay:
-        return (patch.effects & Patch::DelayOn) != 0;
-    case FieldGroup::Flanger:
-        return (patch.effects & Patch::FlangerOn) != 0;
-    case FieldGroup::Main:
-    case FieldGroup::Master:
-        return true;
-    case FieldGroup::Step:
-        return false;
-    }
-    return false;
+    const FieldGroup group = patchField(address.field).group;
+    return group != FieldGroup::Step && isPartStored(patch, group, address.index);
 }
 
 // What a mutation does to a field.

@@ -1,5 +1,6 @@
 #include "storage/PatchFields.h"
 
+#include "engine/PatchFileLayout.h"
 #include "storage/Truncation.h"
 
 #include <bit>
@@ -81,6 +82,30 @@ void setFieldBits(Patch& patch, FieldAddress address, std::uint32_t bits) {
             field = static_cast<Value>(static_cast<std::uint8_t>(bits));
         }
     });
+}
+
+bool isPartStored(const Patch& patch, FieldGroup group, int index) {
+    const auto at = static_cast<std::size_t>(index);
+    switch (group) {
+    case FieldGroup::Sequencer:
+        return patch.sequencer.enabled != 0;
+    case FieldGroup::Step:
+        return patch.sequencer.enabled != 0 && index < patchfile::StoredSteps;
+    case FieldGroup::Envelope:
+        return patch.envelopes.at(at).enabled != 0;
+    case FieldGroup::Oscillator:
+        return patch.oscillators.at(at).enabled != 0;
+    case FieldGroup::Resonance:
+        return (patch.effects & Patch::ResonanceOn) != 0;
+    case FieldGroup::Delay:
+        return (patch.effects & Patch::DelayOn) != 0;
+    case FieldGroup::Flanger:
+        return (patch.effects & Patch::FlangerOn) != 0;
+    case FieldGroup::Main:
+    case FieldGroup::Master:
+        return true;
+    }
+    return true;
 }
 
 } // namespace kilosynth

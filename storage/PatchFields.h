@@ -291,4 +291,9 @@ void setFieldValue(Patch& patch, FieldAddress address, double value);
 std::uint32_t fieldBits(const Patch& patch, FieldAddress address);
 void setFieldBits(Patch& patch, FieldAddress address, std::uint32_t bits);
 
+// Whether part `index` of `group` is in the file: its generator or effect is
+// on (the sequencer's steps: only the first 16, while the sequencer is on).
+// Main and Master always are.
+bool isPartStored(const Patch& patch, FieldGroup group, int index);
+
 } // namespace kilosynth

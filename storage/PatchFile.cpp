@@ -71,32 +71,6 @@ ModSource sourceOf(const Patch& patch, FieldAddress address) {
     return static_cast<ModSource>(fieldValue(patch, address));
 }
 
-// Whether a part is in the file: its generator or effect is on (the
-// sequencer's steps: only the first 16). Main and Master always are.
-bool isPartStored(const Patch& patch, FieldGroup group, int index) {
-    const auto at = static_cast<std::size_t>(index);
-    switch (group) {
-    case FieldGroup::Sequencer:
-        return patch.sequencer.enabled != 0;
-    case FieldGroup::Step:
-        return patch.sequencer.enabled != 0 && index < StoredSteps;
-    case FieldGroup::Envelope:
-        return patch.envelopes.at(at).enabled != 0;
-    case FieldGroup::Oscillator:
-        return patch.oscillators.at(at).enabled != 0;
-    case FieldGroup::Resonance:
-        return (patch.effects & Patch::ResonanceOn) != 0;
-    case FieldGroup::Delay:
-        return (patch.effects & Patch::DelayOn) != 0;
-    case FieldGroup::Flanger:
-        return (patch.effects & Patch::FlangerOn) != 0;
-    case FieldGroup::Main:
-    case FieldGroup::Master:
-        return true;
-    }
-    return true;
-}
-
 // Appends the record of part `index` of `group`: each field of the group
 // at its slot.
 void appendRecord(std::vector<std::uint8_t>& out, const Patch& patch, FieldGroup group, int index) {
