@@ -85,10 +85,10 @@ bench: bootstrap build/release/build.ninja
 	build/release/bench/kilosynth_bench
 	build/release/bench/kilosynth_ui_bench
 
-format:
+format: bootstrap
 	clang-format -i $(SOURCES)
 
-format-check:
+format-check: bootstrap
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
