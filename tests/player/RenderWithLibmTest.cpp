@@ -40,7 +40,8 @@ using LibmRender = kilosynth_libm::test::Render;
                    << libm.samples[i];
         }
     }
-    if (std::memcmp(own.mix.data(), libm.mix.data(), n * sizeof(float)) != 0) {
+    // An empty vector's data() may be null, which memcmp must not see.
+    if (n > 0 && std::memcmp(own.mix.data(), libm.mix.data(), n * sizeof(float)) != 0) {
         return ::testing::AssertionFailure() << "the float mix differs";
     }
     return ::testing::AssertionSuccess();
