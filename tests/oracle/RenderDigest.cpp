@@ -26,26 +26,40 @@ template <class Value> bool isAllZeroBits(Value value) {
     return std::bit_cast<Bits>(value) == 0;
 }
 
+// A float's bits, with every NaN as the one quiet NaN 0x7FC00000. Which NaN
+// an operation returns is not fixed: x86 makes 0xFFC00000 where AArch64 makes
+// 0x7FC00000, and an operand order a compiler may swap decides which of two
+// NaNs goes on. No sample depends on it (the 16-bit conversion sends every
+// NaN to -1), so the digests count a NaN as NaN, whatever its sign and payload.
+std::uint32_t canonicalBits(float value) {
+    return value != value ? 0x7FC00000u : std::bit_cast<std::uint32_t>(value);
+}
+std::uint16_t canonicalBits(std::int16_t value) {
+    return std::bit_cast<std::uint16_t>(value);
+}
+
 // A buffer as its kept length and the little-endian bytes of its kept
 // elements (see RenderDigest).
 template <class Value, std::size_t Size>
 void addBuffer(Sha256& hash, const std::array<Value, Size>& buffer) {
-    static_assert(sizeof(Value) == 4 || sizeof(Value) == 2);
+    static_assert(std::is_same_v<Value, float> || std::is_same_v<Value, std::int16_t>);
     std::size_t kept = Size;
     while (kept > 0 && isAllZeroBits(buffer[kept - 1])) {
         --kept;
     }
     addWord(hash, static_cast<std::uint32_t>(kept));
-    if constexpr (std::endian::native == std::endian::little) {
-        hash.update(
-            std::span(reinterpret_cast<const std::uint8_t*>(buffer.data()), kept * sizeof(Value)));
-    } else {
-        for (std::size_t i = 0; i < kept; ++i) {
-            std::array<std::uint8_t, sizeof(Value)> bytes;
-            std::memcpy(bytes.data(), &buffer[i], sizeof(Value));
-            std::reverse(bytes.begin(), bytes.end());
-            hash.update(bytes);
+    // In chunks, each element's canonical bits little-endian.
+    constexpr std::size_t ChunkElements = 1024;
+    std::array<std::uint8_t, ChunkElements * sizeof(Value)> chunk;
+    for (std::size_t start = 0; start < kept; start += ChunkElements) {
+        const std::size_t count = std::min(ChunkElements, kept - start);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto bits = canonicalBits(buffer[start + i]);
+            for (std::size_t byte = 0; byte < sizeof(Value); ++byte) {
+                chunk[i * sizeof(Value) + byte] = static_cast<std::uint8_t>(bits >> (8 * byte));
+            }
         }
+        hash.update(std::span(chunk.data(), count * sizeof(Value)));
     }
 }
 

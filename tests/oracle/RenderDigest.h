@@ -24,7 +24,8 @@ struct RenderDigests {
 // reads. Each buffer enters as its length without the trailing elements whose
 // bits are all zero, then the bytes of the rest, little-endian: the same
 // buffer always gives the same bytes, two different ones never do, and the
-// untouched zeros of a short render cost nothing to hash.
+// untouched zeros of a short render cost nothing to hash. A NaN counts as NaN,
+// whatever its sign and payload (which no standard fixes and no sample shows).
 class RenderDigest {
 public:
     // Call before each render: the settings the render starts from.
