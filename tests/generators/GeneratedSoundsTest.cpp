@@ -85,10 +85,13 @@ TEST_P(EveryCategory, MakesValidAudibleStorablePatches) {
 // ignores it: nearby seeds give different files.
 TEST_P(EveryCategory, DifferentSeedsGiveDifferentPatches) {
     const auto patchOwner = std::make_unique<Patch>();
-    std::set<std::vector<std::uint8_t>> files;
+    // Kept as strings: GCC 12 at -O3 warns falsely about memcmp in the
+    // ordering of byte vectors.
+    std::set<std::string> files;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         generatePatch(GetParam(), seed, *patchOwner);
-        files.insert(encodePatch(*patchOwner));
+        const std::vector<std::uint8_t> file = encodePatch(*patchOwner);
+        files.emplace(file.begin(), file.end());
     }
     EXPECT_GE(files.size(), 18u);
 }
