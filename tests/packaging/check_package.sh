@@ -126,7 +126,7 @@ check_installed() {
         cmp -s "$wav" "$scratch/reference.wav" ||
             fail "$where: the installed kilosynth-cli renders other bytes than $reference_cli"
     fi
-    "$bin/kilosynth-cli" info examples/kick.trq | grep -qx 'size: 37' ||
+    grep -qx 'size: 37' <<<"$("$bin/kilosynth-cli" info examples/kick.trq)" ||
         fail "$where: kilosynth-cli info"
     local version
     version=$(QT_QPA_PLATFORM=offscreen "$bin/kilosynth" --version 2>/dev/null || true)

@@ -22,7 +22,8 @@ rm -rf "$work"
 mkdir -p "$work"
 
 "$here/player_symbols.sh" "$cc" "$archive" "$work"
-if objdump -h "$work/player-whole.o" | grep -Eq '\.(init_array|ctors)'; then
+objdump -h "$work/player-whole.o" >"$work/sections.txt"
+if grep -Eq '\.(init_array|ctors)' "$work/sections.txt"; then
     echo "FAIL: the player has static constructors" >&2
     exit 1
 fi
@@ -33,7 +34,7 @@ fi
 "$reference" "$@" >"$work/reference.txt"
 if ! cmp -s "$work/reference.txt" "$work/digests.txt"; then
     echo "FAIL: the C program renders differently:" >&2
-    diff "$work/reference.txt" "$work/digests.txt" | head -20 >&2
+    diff "$work/reference.txt" "$work/digests.txt" | head -20 >&2 || true
     exit 1
 fi
 echo "linked with $cc alone, without -lm; $(wc -l <"$work/digests.txt") files render the same"

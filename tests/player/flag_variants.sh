@@ -10,9 +10,12 @@
 # Each build renders the examples and COUNT random patch files; its digests
 # must equal those of REFERENCE_DIGEST (the player as the project builds it).
 # Every build links without the maths library and needs nothing from it
-# (player_symbols.sh). Where the CPU has FMA, the -march=native builds must
-# also contain no fused multiply-add instruction at all, while the same flags
-# do fuse a plain a*b+c.
+# (player_symbols.sh). Where the CPU has FMA, the -march=native builds of the
+# engine and the C API must also contain no fused multiply-add instruction,
+# while the same flags do fuse a plain a*b+c. The maths are left out of that
+# check: their results are correctly rounded whichever way a compiler fuses
+# their evaluation (their error bounds hold either way), and where the target
+# has FMA they use it for exact products on purpose.
 set -euo pipefail
 
 work=$1
@@ -56,7 +59,7 @@ compare() {
     else
         echo "  DIFFERENT SAMPLES: $name ($(diff "$work/reference.txt" "$dir/digests.txt" |
             grep -c '^>') files)"
-        diff "$work/reference.txt" "$dir/digests.txt" | head -6
+        diff "$work/reference.txt" "$dir/digests.txt" | head -6 || true
         failures=$((failures + 1))
     fi
 }
@@ -75,14 +78,24 @@ variant() {
     if [[ " $* " == *" -march=native "* ]]; then
         echo 'double f(double a, double b, double c) { return a * b + c; }' >"$dir/control.cpp"
         "$cxx" "$@" -c "$dir/control.cpp" -o "$dir/control.o"
-        if ! objdump -d "$dir/control.o" | grep -Eq "$fused"; then
+        # Disassembled to files first: `objdump | grep -q` under pipefail
+        # fails whenever grep stops reading before objdump is done.
+        objdump -d "$dir/control.o" >"$dir/control.txt"
+        mkdir -p "$dir/objects"
+        (cd "$dir/objects" && ar x ../libkilosynth_player.a)
+        local objects=()
+        for object in "$dir"/objects/*.o; do
+            [[ $(basename "$object") == maths-* ]] || objects+=("$object")
+        done
+        objdump -d "${objects[@]}" >"$dir/engine.txt"
+        if ! grep -Eq "$fused" "$dir/control.txt"; then
             echo "    (this CPU has no FMA: the fused-instruction check is skipped)"
-        elif objdump -d "$dir/libkilosynth_player.a" | grep -Eq "$fused"; then
-            echo "    FUSED MULTIPLY-ADD in the player:"
-            objdump -d "$dir/libkilosynth_player.a" | grep -E "$fused" | head -5
+        elif grep -Eq "$fused" "$dir/engine.txt"; then
+            echo "    FUSED MULTIPLY-ADD in the engine or the C API:"
+            grep -E -m 5 "$fused" "$dir/engine.txt"
             failures=$((failures + 1))
         else
-            echo "    no fused multiply-add, though these flags fuse a*b+c"
+            echo "    no fused multiply-add in the engine and the C API, though these flags fuse a*b+c"
         fi
     fi
 }
