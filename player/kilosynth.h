@@ -21,8 +21,9 @@
  * Exactness: the sources refuse to compile where the arithmetic would not be
  * IEEE double and single precision rounded at every operation (fast-math,
  * -ffinite-math-only, or excess precision as on x87: on 32-bit x86 compile
- * with -msse2 -mfpmath=sse), and they keep every multiply-add unfused
- * whatever -ffp-contract or -march says.
+ * with -msse2 -mfpmath=sse), and the render keeps every multiply-add unfused
+ * whatever -ffp-contract or -march says (the maths give correctly rounded
+ * results however a compiler fuses them).
  *
  * Usable from C99 and C++.
  */
