@@ -139,7 +139,7 @@ void flanger(Patch& p, int n) {
         // t never exceeds i; the bounds also keep the conversion defined.
         const float tap = t >= 0.0 ? std::min(single(t), static_cast<float>(i)) : 0.0f;
         const int j = static_cast<int>(tap);
-        const double phi = maths::fmod(double{tap}, 1.0);
+        const double phi = maths::fmodOne(double{tap});
         const double a = mix[j];
         const double b = mix[j + 1];
         mix[i] = single((roundedProduct(b - a, phi) + a + x) * 0.5);

@@ -102,7 +102,7 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
             const float s = maths::sinToFloat((double{phase} * TwoPi) / period);
             v = orderedProduct(s, amp);
         } else if (wave == WaveType::Saw) {
-            const double m = maths::fmod((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5, 1.0);
+            const double m = maths::fmodOne((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5);
             v = orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
         } else if (wave == WaveType::Square) {
             v = sineIsNegative((double{phase} * TwoPi) / period) ? -double(amp) : double(amp);

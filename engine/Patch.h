@@ -91,6 +91,9 @@ public:
     Sequencer sequencer;
 
 private:
+    // Runs the stages one by one, skipping those whose inputs are unchanged.
+    friend class IncrementalRenderer;
+
     void mixOscillators(int n);
     void convertToSamples(int n);
 
