@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace kilosynth {
 
@@ -36,10 +37,22 @@ void IncrementalRenderer::renderOscillator(Patch& patch, int index) {
     if (oscillatorRendered[at] && oscillatorInputs[at] == inputs) {
         return; // the buffer holds what this render would write
     }
+    // A render that rewrites the same bits leaves the version alone, so the
+    // readers of a buffer that reached its final curve stay as they are (a
+    // forward reference makes an oscillator read the previous render's curve
+    // of a later one, which changes no more once the same settings have
+    // rendered a few times).
+    const auto count = static_cast<std::size_t>(patch.sampleCount());
+    std::copy_n(oscillator.buffer.begin(), count, previousCurve.begin());
     oscillator.render();
     oscillatorInputs[at] = inputs;
+    const bool unchanged =
+        oscillatorRendered[at] &&
+        std::memcmp(previousCurve.data(), oscillator.buffer.data(), count * sizeof(float)) == 0;
     oscillatorRendered[at] = true;
-    bump(FirstOscillatorSource + index);
+    if (!unchanged) {
+        bump(FirstOscillatorSource + index);
+    }
 }
 
 void IncrementalRenderer::render(Patch& patch) {

@@ -20,8 +20,8 @@ class Patch;
 //
 // It knows the buffers only through its own renders: after anything else
 // writes them (a load clearing them, Patch::render, another renderer), call
-// forget() so that the next render is a whole one. Holds a copy of the mix
-// (MaxSamples floats): allocate it with its Patch.
+// forget() so that the next render is a whole one. Holds two buffers of
+// MaxSamples floats: allocate it with its Patch.
 class IncrementalRenderer {
 public:
     void render(Patch& patch);
@@ -96,6 +96,8 @@ private:
     MixInputs mixInputs{};
     ChainInputs chainInputs;
     std::array<float, MaxSamples> mixBeforeChain{};
+    // An oscillator's curve before it renders again.
+    std::array<float, MaxSamples> previousCurve{};
 
     SourceInput sourceInput(const Patch& patch, ModSource source) const;
     void renderOscillator(Patch& patch, int index);
