@@ -109,10 +109,15 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
         }
         out[at] = static_cast<float>(v * in.sign);
 
-        phase = static_cast<float>(double{phase} + 1.0);
+        // The float sum is the double sum rounded to a float: the phase is
+        // never negative, and from 1 up the double sum is exact, below it the
+        // phase is either large enough to keep it exact or too small to move
+        // the float.
+        phase = phase + 1.0f;
         // The wrap uses the frequency of the sample just produced; at or below
-        // 0.0001 Hz (or negative) the counter just goes on counting.
-        if (double{freq} > 0.0001) {
+        // 0.0001 Hz (or negative) the counter just goes on counting. Inside one
+        // period the remainder is the phase itself: only a wrap converts.
+        if (double{freq} > 0.0001 && !(__builtin_fabs(double{phase}) < __builtin_fabs(period))) {
             phase = static_cast<float>(maths::fmod(double{phase}, period));
         }
     }
