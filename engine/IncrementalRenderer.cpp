@@ -59,11 +59,13 @@ void IncrementalRenderer::render(Patch& patch) {
     const int n = patch.sampleCount();
     const auto rate = std::bit_cast<std::uint32_t>(patch.rate);
     // Every stage depends on the length and the rate.
-    const bool stagesKnown = known && patch.length == length && rate == rateBits;
+    const bool stagesKnown =
+        known && &patch == rendered && patch.length == length && rate == rateBits;
     if (!stagesKnown) {
         envelopeRendered.fill(false);
         oscillatorRendered.fill(false);
         sequencerRendered = false;
+        rendered = &patch;
         length = patch.length;
         rateBits = rate;
     }

@@ -18,10 +18,11 @@ class Patch;
 // master setting re-runs the chain alone. The result, every buffer included,
 // is bit for bit that of Patch::render from the same state.
 //
-// It knows the buffers only through its own renders: after anything else
-// writes them (a load clearing them, Patch::render, another renderer), call
-// forget() so that the next render is a whole one. Holds two buffers of
-// MaxSamples floats: allocate it with its Patch.
+// It knows the buffers only through its own renders (a different Patch is
+// rendered whole): after anything else writes them (a load clearing them,
+// Patch::render, another renderer), call forget() so that the next render is
+// a whole one. Holds two buffers of MaxSamples floats: allocate it with its
+// Patch.
 class IncrementalRenderer {
 public:
     void render(Patch& patch);
@@ -84,7 +85,8 @@ private:
     std::array<std::uint32_t, SourceCount> versions{};
     std::uint32_t nextVersion = 1;
 
-    bool known = false; // false until the first render, and after forget()
+    bool known = false;              // false until the first render, and after forget()
+    const Patch* rendered = nullptr; // another Patch renders whole
     std::uint8_t length = 0;
     std::uint32_t rateBits = 0;
     std::array<EnvelopeInputs, EnvelopeCount> envelopeInputs{};
