@@ -4,21 +4,37 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace kilosynth {
+
+namespace {
+
+std::uint32_t bitsOf(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+// Whether the first `count` values hold the same bits, compared here rather
+// than with memcmp, which the player must not need.
+bool sameBits(const float* a, const float* b, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bitsOf(a[i]) != bitsOf(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 void IncrementalRenderer::forget() {
     known = false;
 }
 
-IncrementalRenderer::SourceInput IncrementalRenderer::sourceInput(const Patch& patch,
-                                                                  ModSource source) const {
+void IncrementalRenderer::addSource(const Patch& patch, std::int8_t source,
+                                    std::uint32_t* words) const {
     const SourceCurve curve = patch.curveOf(source);
-    if (curve.isNone()) {
-        return {};
-    }
-    return {versions[static_cast<std::size_t>(source)], curve.shifted, true};
+    words[0] = curve.isNone() ? 0 : versions[static_cast<std::size_t>(source)];
+    words[1] = curve.isNone() ? 0 : (curve.shifted ? 3 : 1);
 }
 
 void IncrementalRenderer::renderOscillator(Patch& patch, int index) {
@@ -28,13 +44,13 @@ void IncrementalRenderer::renderOscillator(Patch& patch, int index) {
         return; // renders nothing: the buffer keeps its last curve
     }
     const bool sequenced = (oscillator.flags & Oscillator::Sequenced) != 0;
-    const OscillatorInputs inputs{oscillator.flags,
-                                  oscillator.amplitude,
-                                  std::bit_cast<std::uint32_t>(oscillator.frequency),
-                                  sourceInput(patch, oscillator.frequencySource),
-                                  sourceInput(patch, oscillator.amplitudeSource),
-                                  sequenced ? versions[SequencerSource] : 0};
-    if (oscillatorRendered[at] && oscillatorInputs[at] == inputs) {
+    std::array<std::uint32_t, OscillatorWords> now{oscillator.flags, oscillator.amplitude,
+                                                   bitsOf(oscillator.frequency),
+                                                   sequenced ? versions[SequencerSource] : 0};
+    addSource(patch, oscillator.frequencySource, &now[4]);
+    addSource(patch, oscillator.amplitudeSource, &now[6]);
+    const bool wasRendered = oscillatorInputs[at].recorded;
+    if (!oscillatorInputs[at].changedTo(now)) {
         return; // the buffer holds what this render would write
     }
     // A render that rewrites the same bits leaves the version alone, so the
@@ -45,29 +61,29 @@ void IncrementalRenderer::renderOscillator(Patch& patch, int index) {
     const auto count = static_cast<std::size_t>(patch.sampleCount());
     std::copy_n(oscillator.buffer.begin(), count, previousCurve.begin());
     oscillator.render();
-    oscillatorInputs[at] = inputs;
-    const bool unchanged =
-        oscillatorRendered[at] &&
-        std::memcmp(previousCurve.data(), oscillator.buffer.data(), count * sizeof(float)) == 0;
-    oscillatorRendered[at] = true;
-    if (!unchanged) {
+    if (!wasRendered || !sameBits(previousCurve.data(), oscillator.buffer.data(), count)) {
         bump(FirstOscillatorSource + index);
     }
 }
 
 void IncrementalRenderer::render(Patch& patch) {
     const int n = patch.sampleCount();
-    const auto rate = std::bit_cast<std::uint32_t>(patch.rate);
+    const auto rate = bitsOf(patch.rate);
     // Every stage depends on the length and the rate.
-    const bool stagesKnown =
-        known && &patch == rendered && patch.length == length && rate == rateBits;
-    if (!stagesKnown) {
-        envelopeRendered.fill(false);
-        oscillatorRendered.fill(false);
-        sequencerRendered = false;
+    if (!known || &patch != rendered || patch.length != length || rate != rateBits) {
+        for (auto& inputs : envelopeInputs) {
+            inputs.recorded = false;
+        }
+        for (auto& inputs : oscillatorInputs) {
+            inputs.recorded = false;
+        }
+        sequencerInputs.recorded = false;
+        mixInputs.recorded = false;
+        chainInputs.recorded = false;
         rendered = &patch;
         length = patch.length;
         rateBits = rate;
+        known = true;
     }
 
     // The same order as Patch::render: envelopes, modulators, the sequencer,
@@ -79,16 +95,13 @@ void IncrementalRenderer::render(Patch& patch) {
         if (envelope.enabled == 0) {
             continue;
         }
-        const EnvelopeInputs inputs{{envelope.delay, envelope.attack, envelope.hold, envelope.decay,
-                                     envelope.sustain, envelope.level, envelope.release,
-                                     envelope.amp, envelope.basePoint}};
-        if (envelopeRendered[at] && envelopeInputs[at] == inputs) {
-            continue;
+        const std::array<std::uint32_t, EnvelopeWords> now{
+            envelope.delay, envelope.attack,  envelope.hold, envelope.decay,    envelope.sustain,
+            envelope.level, envelope.release, envelope.amp,  envelope.basePoint};
+        if (envelopeInputs[at].changedTo(now)) {
+            envelope.render();
+            bump(FirstEnvelopeSource + k);
         }
-        envelope.render();
-        envelopeInputs[at] = inputs;
-        envelopeRendered[at] = true;
-        bump(FirstEnvelopeSource + k);
     }
     for (int k = 0; k < OscillatorCount; ++k) {
         if (patch.oscillators[static_cast<std::size_t>(k)].isModulator()) {
@@ -97,15 +110,13 @@ void IncrementalRenderer::render(Patch& patch) {
     }
     Sequencer& sequencer = patch.sequencer;
     if (sequencer.enabled != 0) {
-        SequencerInputs inputs;
-        inputs.stepCount = sequencer.stepCount;
-        inputs.steps = sequencer.steps;
-        inputs.attack = sequencer.attack;
-        inputs.decay = sequencer.decay;
-        if (!sequencerRendered || !(sequencerInputs == inputs)) {
+        std::array<std::uint32_t, SequencerWords> now{
+            static_cast<std::uint32_t>(sequencer.stepCount), sequencer.attack, sequencer.decay};
+        for (std::size_t i = 0; i < sequencer.steps.size(); ++i) {
+            now[3 + i] = sequencer.steps[i].note | std::uint32_t{sequencer.steps[i].flags} << 8;
+        }
+        if (sequencerInputs.changedTo(now)) {
             sequencer.render();
-            sequencerInputs = inputs;
-            sequencerRendered = true;
             bump(SequencerSource);
         }
     }
@@ -113,46 +124,44 @@ void IncrementalRenderer::render(Patch& patch) {
         renderOscillator(patch, k);
     }
 
-    MixInputs mix{};
+    // The mix reads the heard oscillators; the chain reads the mix and its
+    // sources. Modulators and oscillators that are off count as 0.
+    std::array<std::uint32_t, OscillatorCount> heard{};
     for (std::size_t k = 0; k < OscillatorCount; ++k) {
         const Oscillator& oscillator = patch.oscillators[k];
-        const bool heard = !oscillator.isModulator() && oscillator.enabled != 0;
-        mix[k] = heard ? versions[FirstOscillatorSource + k] : 0;
+        const bool isHeard = !oscillator.isModulator() && oscillator.enabled != 0;
+        heard[k] = isHeard ? versions[FirstOscillatorSource + k] : 0;
     }
     const auto count = static_cast<std::size_t>(n);
-    const bool mixChanged = !stagesKnown || mix != mixInputs;
+    const bool mixChanged = mixInputs.changedTo(heard);
     if (mixChanged) {
         patch.mixOscillators(n);
         std::copy_n(patch.mix.begin(), count, mixBeforeChain.begin());
-        mixInputs = mix;
     }
 
-    ChainInputs chain;
-    chain.bytes = {patch.volume,
-                   patch.limit,
-                   patch.wrap,
-                   patch.effects,
-                   patch.cutoff,
-                   patch.reso,
-                   patch.delayTime,
-                   patch.delayLevel,
-                   patch.flangerRate,
-                   patch.flangerDelay,
-                   0};
-    chain.resonanceFreqBits = std::bit_cast<std::uint32_t>(patch.resonanceFreq);
-    chain.sources = {
-        sourceInput(patch, patch.volumeSource),        sourceInput(patch, patch.limitSource),
-        sourceInput(patch, patch.wrapSource),          sourceInput(patch, patch.cutoffSource),
-        sourceInput(patch, patch.resonanceFreqSource), sourceInput(patch, patch.resoSource)};
-    if (mixChanged || !(chain == chainInputs)) {
+    std::array<std::uint32_t, ChainWords> chain{patch.volume,
+                                                patch.limit,
+                                                patch.wrap,
+                                                patch.effects,
+                                                patch.cutoff,
+                                                patch.reso,
+                                                patch.delayTime,
+                                                patch.delayLevel,
+                                                patch.flangerRate,
+                                                patch.flangerDelay,
+                                                bitsOf(patch.resonanceFreq)};
+    const std::int8_t sources[] = {patch.volumeSource, patch.limitSource,         patch.wrapSource,
+                                   patch.cutoffSource, patch.resonanceFreqSource, patch.resoSource};
+    for (std::size_t k = 0; k < 6; ++k) {
+        addSource(patch, sources[k], &chain[11 + 2 * k]);
+    }
+    if (chainInputs.changedTo(chain) || mixChanged) {
         if (!mixChanged) {
             std::copy_n(mixBeforeChain.begin(), count, patch.mix.begin());
         }
         patch.masterChain.run(patch);
         patch.convertToSamples(n);
-        chainInputs = chain;
     }
-    known = true;
 }
 
 } // namespace kilosynth

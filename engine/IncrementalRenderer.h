@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Constants.h"
-#include "engine/SequencerStep.h"
 
 #include <array>
 #include <cstddef>
@@ -22,7 +21,8 @@ class Patch;
 // rendered whole): after anything else writes them (a load clearing them,
 // Patch::render, another renderer), call forget() so that the next render is
 // a whole one. Holds two buffers of MaxSamples floats: allocate it with its
-// Patch.
+// Patch. The player's archive carries it too, so it calls nothing from the C
+// library beyond memmove.
 class IncrementalRenderer {
 public:
     void render(Patch& patch);
@@ -31,57 +31,37 @@ public:
     void forget();
 
 private:
-    // A source as a reader sees it: which buffer contents (by version) and
-    // whether shifted into 0..1. All zero for none.
-    struct SourceInput {
-        std::uint32_t version = 0;
-        bool shifted = false;
-        bool valid = false;
-        friend bool operator==(const SourceInput&, const SourceInput&) = default;
-    };
+    // What a stage read at its last render, as words: settings by their
+    // bits, sources by the version of their buffer and whether shifted.
+    template <std::size_t Size> struct Inputs {
+        std::array<std::uint32_t, Size> words{};
+        bool recorded = false;
 
-    struct EnvelopeInputs {
-        std::array<std::uint8_t, 9> settings{};
-        friend bool operator==(const EnvelopeInputs&, const EnvelopeInputs&) = default;
-    };
-
-    struct OscillatorInputs {
-        std::uint8_t flags = 0;
-        std::uint8_t amplitude = 0;
-        std::uint32_t frequencyBits = 0;
-        SourceInput frequencySource;
-        SourceInput amplitudeSource;
-        std::uint32_t sequencerVersion = 0; // when sequenced
-        friend bool operator==(const OscillatorInputs&, const OscillatorInputs&) = default;
-    };
-
-    struct SequencerInputs {
-        std::int32_t stepCount = 0;
-        std::array<SequencerStep, 64> steps{};
-        std::uint8_t attack = 0;
-        std::uint8_t decay = 0;
-        friend bool operator==(const SequencerInputs& a, const SequencerInputs& b) {
-            for (std::size_t i = 0; i < a.steps.size(); ++i) {
-                if (a.steps[i].note != b.steps[i].note || a.steps[i].flags != b.steps[i].flags) {
-                    return false;
-                }
+        // Records `now`; true when it differs from what was recorded.
+        bool changedTo(const std::array<std::uint32_t, Size>& now) {
+            bool same = recorded;
+            for (std::size_t i = 0; i < Size; ++i) {
+                same = same && words[i] == now[i];
             }
-            return a.stepCount == b.stepCount && a.attack == b.attack && a.decay == b.decay;
+            words = now;
+            recorded = true;
+            return !same;
         }
     };
 
-    struct ChainInputs {
-        std::array<std::uint8_t, 11> bytes{};
-        std::uint32_t resonanceFreqBits = 0;
-        std::array<SourceInput, 6> sources{};
-        friend bool operator==(const ChainInputs&, const ChainInputs&) = default;
-    };
+    static constexpr std::size_t EnvelopeWords = 9;
+    static constexpr std::size_t OscillatorWords = 8;
+    static constexpr std::size_t SequencerWords = 3 + 64;
+    static constexpr std::size_t ChainWords = 11 + 2 * 6;
 
-    // Which oscillators are heard, by the version of their buffers.
-    using MixInputs = std::array<std::uint32_t, OscillatorCount>;
+    // Two words for a source: the version of its buffer, and 1 for a
+    // generator (plus 2 when shifted into 0..1), 0 for none.
+    void addSource(const Patch& patch, std::int8_t source, std::uint32_t* words) const;
+    void renderOscillator(Patch& patch, int index);
+    void bump(int source) { versions[static_cast<std::size_t>(source)] = nextVersion++; }
 
     // Entries as sources are numbered: 0..7 envelopes, 8..15 oscillators, 16
-    // the sequencer (both curves).
+    // the sequencer (both curves). A new version whenever a buffer changes.
     std::array<std::uint32_t, SourceCount> versions{};
     std::uint32_t nextVersion = 1;
 
@@ -89,21 +69,14 @@ private:
     const Patch* rendered = nullptr; // another Patch renders whole
     std::uint8_t length = 0;
     std::uint32_t rateBits = 0;
-    std::array<EnvelopeInputs, EnvelopeCount> envelopeInputs{};
-    std::array<bool, EnvelopeCount> envelopeRendered{};
-    std::array<OscillatorInputs, OscillatorCount> oscillatorInputs{};
-    std::array<bool, OscillatorCount> oscillatorRendered{};
-    SequencerInputs sequencerInputs;
-    bool sequencerRendered = false;
-    MixInputs mixInputs{};
-    ChainInputs chainInputs;
+    std::array<Inputs<EnvelopeWords>, EnvelopeCount> envelopeInputs{};
+    std::array<Inputs<OscillatorWords>, OscillatorCount> oscillatorInputs{};
+    Inputs<SequencerWords> sequencerInputs;
+    Inputs<OscillatorCount> mixInputs; // the versions of the heard oscillators
+    Inputs<ChainWords> chainInputs;
     std::array<float, MaxSamples> mixBeforeChain{};
     // An oscillator's curve before it renders again.
     std::array<float, MaxSamples> previousCurve{};
-
-    SourceInput sourceInput(const Patch& patch, ModSource source) const;
-    void renderOscillator(Patch& patch, int index);
-    void bump(int source) { versions[static_cast<std::size_t>(source)] = nextVersion++; }
 };
 
 } // namespace kilosynth

@@ -86,12 +86,13 @@ void resonance(Patch& p, int n) {
         const double r = resoCurve.modulate(reso, i);
         const auto fBits = std::bit_cast<std::uint32_t>(f);
         const auto rBits = std::bit_cast<std::uint64_t>(r);
-        if (!known || fBits != lastF) {
+        // A size-optimised build computes both at every sample: the same bits.
+        if (maths::detail::CompactBuild || !known || fBits != lastF) {
             c = maths::cos((double{f} * TwoPi) / rate);
             k = 2.0 - roundedProduct(2.0, c);
             known = false; // the factor depends on c
         }
-        if (!known || rBits != lastR) {
+        if (maths::detail::CompactBuild || !known || rBits != lastR) {
             const double d = single(c - 1.0);
             factor =
                 (roundedProduct(sqrt2, maths::sqrt(-(d * d * d))) + roundedProduct(r, d)) / (r * d);

@@ -33,6 +33,9 @@ namespace {
 // below pi and 2 pi, far closer than the margin), and sin there is far from
 // any float that could round to zero. Everything else, NaN included, asks sin.
 bool sineIsNegative(double x) {
+    if constexpr (maths::detail::CompactBuild) {
+        return maths::sinToFloat(x) < 0.0f; // less code, the same answer
+    }
     constexpr double Pi = 3.141592653589793;
     constexpr double Margin = 0x1p-20;
     if (x > Margin && x < Pi - Margin) {
@@ -42,6 +45,12 @@ bool sineIsNegative(double x) {
         return true;
     }
     return maths::sinToFloat(x) < 0.0f;
+}
+
+// The next noise draw as a sample of amplitude `amp`.
+double noiseSample(Noise& noise, float amp) {
+    const double r = noise.draw();
+    return (roundedProduct(2.0 * r, double{NoiseScale}) - 1.0) * double(amp);
 }
 
 // What one render of an oscillator reads, resolved before the sample loop.
@@ -78,11 +87,9 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
                          : in.base;
         const auto amp = static_cast<float>(in.amplitudeSource.modulate(ampIn, i));
         const WaveType wave = Type == 0 ? type : static_cast<WaveType>(Type);
-        if (wave == WaveType::Noise) {
+        if (Type != 0 && wave == WaveType::Noise) {
             // Noise needs neither the frequency nor the phase.
-            const double r = noise.draw();
-            const double v = (roundedProduct(2.0 * r, double{NoiseScale}) - 1.0) * double(amp);
-            out[at] = static_cast<float>(v * in.sign);
+            out[at] = static_cast<float>(noiseSample(noise, amp) * in.sign);
             continue;
         }
         const float freqIn =
@@ -90,7 +97,7 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
                                (double{in.sequencerFrequency[at]} * double{in.frequency}) * 0.1)
                          : in.frequency;
         const auto freq = static_cast<float>(in.frequencySource.modulate(freqIn, i));
-        if (!periodKnown ||
+        if (maths::detail::CompactBuild || !periodKnown ||
             std::bit_cast<std::uint32_t>(freq) != std::bit_cast<std::uint32_t>(lastFrequency)) {
             period = rate / double{freq};
             lastFrequency = freq;
@@ -106,6 +113,8 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
             v = orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
         } else if (wave == WaveType::Square) {
             v = sineIsNegative((double{phase} * TwoPi) / period) ? -double(amp) : double(amp);
+        } else if (wave == WaveType::Noise) {
+            v = noiseSample(noise, amp);
         }
         out[at] = static_cast<float>(v * in.sign);
 
@@ -117,7 +126,8 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
         // The wrap uses the frequency of the sample just produced; at or below
         // 0.0001 Hz (or negative) the counter just goes on counting. Inside one
         // period the remainder is the phase itself: only a wrap converts.
-        if (double{freq} > 0.0001 && !(__builtin_fabs(double{phase}) < __builtin_fabs(period))) {
+        if (double{freq} > 0.0001 && (maths::detail::CompactBuild ||
+                                      !(__builtin_fabs(double{phase}) < __builtin_fabs(period)))) {
             phase = static_cast<float>(maths::fmod(double{phase}, period));
         }
     }

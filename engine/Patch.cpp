@@ -1,6 +1,7 @@
 #include "engine/Patch.h"
 
 #include "engine/Conversion.h"
+#include "engine/maths/CompactBuild.h"
 
 #include <algorithm>
 
@@ -120,9 +121,12 @@ void Patch::render() {
         }
     }
     // Decided once the first pass is done, since a later modulator's first
-    // render counts as a change.
-    for (std::size_t k = 0; k < oscillators.size(); ++k) {
-        repeated[k] = oscillators[k].isModulator() && secondRenderRepeatsFirst(*this, k);
+    // render counts as a change. A size-optimised build renders every
+    // modulator twice: the same bits, in less code.
+    if constexpr (!maths::detail::CompactBuild) {
+        for (std::size_t k = 0; k < oscillators.size(); ++k) {
+            repeated[k] = oscillators[k].isModulator() && secondRenderRepeatsFirst(*this, k);
+        }
     }
     sequencer.render();
     for (std::size_t k = 0; k < oscillators.size(); ++k) {
