@@ -30,6 +30,10 @@ template <class Edit> void editLatency(benchmark::State& state, Edit edit) {
 void BM_EditHeavy_MasterVolume(benchmark::State& state) {
     editLatency(state, [](Patch& patch, bool flip) { patch.volume = flip ? 100 : 127; });
 }
+// The first stage of the chain: the whole chain runs again.
+void BM_EditHeavy_MasterLimit(benchmark::State& state) {
+    editLatency(state, [](Patch& patch, bool flip) { patch.limit = flip ? 60 : 40; });
+}
 void BM_EditHeavy_OscillatorFrequency(benchmark::State& state) {
     editLatency(state, [](Patch& patch, bool flip) {
         patch.oscillators[4].frequency = flip ? 300.0f : 275.0f;
@@ -40,6 +44,10 @@ void BM_EditHeavy_EnvelopeAttack(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EditHeavy_MasterVolume)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditHeavy_MasterLimit)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

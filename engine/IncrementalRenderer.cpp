@@ -13,6 +13,10 @@ std::uint32_t bitsOf(float value) {
     return std::bit_cast<std::uint32_t>(value);
 }
 
+std::uint32_t effectOn(const Patch& patch, std::uint8_t bit) {
+    return (patch.effects & bit) != 0 ? 1 : 0;
+}
+
 // Whether the first `count` values hold the same bits, compared here rather
 // than with memcmp, which the player must not need.
 bool sameBits(const float* a, const float* b, std::size_t count) {
@@ -79,7 +83,9 @@ void IncrementalRenderer::render(Patch& patch) {
         }
         sequencerInputs.recorded = false;
         mixInputs.recorded = false;
-        chainInputs.recorded = false;
+        for (auto& inputs : stageInputs) {
+            inputs.recorded = false;
+        }
         rendered = &patch;
         length = patch.length;
         rateBits = rate;
@@ -136,32 +142,64 @@ void IncrementalRenderer::render(Patch& patch) {
     const bool mixChanged = mixInputs.changedTo(heard);
     if (mixChanged) {
         patch.mixOscillators(n);
-        std::copy_n(patch.mix.begin(), count, mixBeforeChain.begin());
     }
 
-    std::array<std::uint32_t, ChainWords> chain{patch.volume,
-                                                patch.limit,
-                                                patch.wrap,
-                                                patch.effects,
-                                                patch.cutoff,
-                                                patch.reso,
-                                                patch.delayTime,
-                                                patch.delayLevel,
-                                                patch.flangerRate,
-                                                patch.flangerDelay,
-                                                bitsOf(patch.resonanceFreq)};
-    const std::int8_t sources[] = {patch.volumeSource, patch.limitSource,         patch.wrapSource,
-                                   patch.cutoffSource, patch.resonanceFreqSource, patch.resoSource};
-    for (std::size_t k = 0; k < 6; ++k) {
-        addSource(patch, sources[k], &chain[11 + 2 * k]);
-    }
-    if (chainInputs.changedTo(chain) || mixChanged) {
-        if (!mixChanged) {
-            std::copy_n(mixBeforeChain.begin(), count, patch.mix.begin());
+    // The chain runs from the first stage whose input or settings changed;
+    // the mix each later stage finds is kept for the next edit.
+    int first = mixChanged ? 0 : MasterChain::StageCount;
+    for (int k = 0; k < MasterChain::StageCount; ++k) {
+        const auto stage = static_cast<MasterChain::Stage>(k);
+        const bool changed =
+            stageInputs[static_cast<std::size_t>(k)].changedTo(stageSettings(patch, stage));
+        if (changed && k < first) {
+            first = k;
         }
-        patch.masterChain.run(patch);
-        patch.convertToSamples(n);
     }
+    if (first == MasterChain::StageCount) {
+        return; // the mix and the samples are those of the last render
+    }
+    if (!mixChanged) {
+        const auto& kept = mixBeforeStage[static_cast<std::size_t>(first)];
+        std::copy_n(kept.begin(), count, patch.mix.begin());
+    }
+    for (int k = first; k < MasterChain::StageCount; ++k) {
+        std::copy_n(patch.mix.begin(), count, mixBeforeStage[static_cast<std::size_t>(k)].begin());
+        patch.masterChain.runStage(patch, static_cast<MasterChain::Stage>(k));
+    }
+    patch.convertToSamples(n);
+}
+
+std::array<std::uint32_t, IncrementalRenderer::StageWords>
+IncrementalRenderer::stageSettings(const Patch& patch, MasterChain::Stage stage) const {
+    using Stage = MasterChain::Stage;
+    std::array<std::uint32_t, StageWords> words{};
+    switch (stage) {
+    case Stage::OverdriveAndWrap:
+        words = {patch.limit, patch.wrap};
+        addSource(patch, patch.limitSource, &words[5]);
+        addSource(patch, patch.wrapSource, &words[7]);
+        break;
+    case Stage::LowPass:
+        words = {patch.cutoff};
+        addSource(patch, patch.cutoffSource, &words[5]);
+        break;
+    case Stage::Resonance:
+        words = {effectOn(patch, Patch::ResonanceOn), bitsOf(patch.resonanceFreq), patch.reso};
+        addSource(patch, patch.resonanceFreqSource, &words[5]);
+        addSource(patch, patch.resoSource, &words[7]);
+        break;
+    case Stage::Delay:
+        words = {effectOn(patch, Patch::DelayOn), patch.delayTime, patch.delayLevel};
+        break;
+    case Stage::Flanger:
+        words = {effectOn(patch, Patch::FlangerOn), patch.flangerRate, patch.flangerDelay};
+        break;
+    case Stage::Volume:
+        words = {patch.volume};
+        addSource(patch, patch.volumeSource, &words[5]);
+        break;
+    }
+    return words;
 }
 
 } // namespace kilosynth

@@ -160,19 +160,39 @@ void outputVolume(Patch& p, int n) {
 } // namespace
 
 void MasterChain::run(Patch& patch) {
+    for (int stage = 0; stage < StageCount; ++stage) {
+        runStage(patch, static_cast<Stage>(stage));
+    }
+}
+
+void MasterChain::runStage(Patch& patch, Stage stage) {
     const int n = patch.sampleCount();
-    overdriveAndWrap(patch, n);
-    lowPass(patch, n);
-    if ((patch.effects & Patch::ResonanceOn) != 0) {
-        resonance(patch, n);
+    switch (stage) {
+    case Stage::OverdriveAndWrap:
+        overdriveAndWrap(patch, n);
+        break;
+    case Stage::LowPass:
+        lowPass(patch, n);
+        break;
+    case Stage::Resonance:
+        if ((patch.effects & Patch::ResonanceOn) != 0) {
+            resonance(patch, n);
+        }
+        break;
+    case Stage::Delay:
+        if ((patch.effects & Patch::DelayOn) != 0) {
+            feedbackDelay(patch, n, delayLine.data());
+        }
+        break;
+    case Stage::Flanger:
+        if ((patch.effects & Patch::FlangerOn) != 0) {
+            flanger(patch, n);
+        }
+        break;
+    case Stage::Volume:
+        outputVolume(patch, n);
+        break;
     }
-    if ((patch.effects & Patch::DelayOn) != 0) {
-        feedbackDelay(patch, n, delayLine.data());
-    }
-    if ((patch.effects & Patch::FlangerOn) != 0) {
-        flanger(patch, n);
-    }
-    outputVolume(patch, n);
 }
 
 } // namespace kilosynth
