@@ -365,7 +365,7 @@ void EditorModel::renderNow() {
 }
 
 void EditorModel::render() {
-    patch_->render();
+    renderer->render(*patch_);
     ++renders;
 }
 
@@ -473,6 +473,8 @@ void EditorModel::wholePatchChanged(const std::string& label) {
     }
     notify([](EditorListener& listener) { listener.patchChanged(PatchChange::whole()); });
     notify([](EditorListener& listener) { listener.historyChanged(); });
+    // A load or a preset may have cleared the buffers: render everything.
+    renderer->forget();
     render();
     notify([](EditorListener& listener) { listener.rendered(Redraw::SampleViewAndEnvelopeGraph); });
 }

@@ -5,6 +5,7 @@
 #include "editor/PatchChange.h"
 #include "editor/ScrollRequest.h"
 #include "editor/StepKey.h"
+#include "engine/IncrementalRenderer.h"
 #include "engine/Patch.h"
 #include "generators/FieldLocks.h"
 #include "generators/GeneratedSound.h"
@@ -282,6 +283,9 @@ private:
     PreviewPlayer& player;
     Clock clock;
     std::unique_ptr<Patch> patch_;
+    // Renders after a field edit only what the edit changed; forgets what it
+    // knows whenever the whole Patch changes.
+    std::unique_ptr<IncrementalRenderer> renderer = std::make_unique<IncrementalRenderer>();
     std::vector<EditorListener*> listeners;
     std::string previewError_;
     int renders = 0;

@@ -44,4 +44,17 @@ inline double roundedProduct(double a, double b) {
     return product;
 }
 
+// roundedProduct with the operands kept in their order: where both are NaN,
+// x86 gives the first one's NaN (quietened), and a NaN's sign and payload
+// are kept in every buffer. A plain a * b lets the compiler commute the
+// operands, which it does differently as the code around it changes.
+inline double orderedProduct(double a, double b) {
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+    __asm__("mulsd %1, %0" : "+x"(a) : "x"(b));
+    return a;
+#else
+    return roundedProduct(a, b);
+#endif
+}
+
 } // namespace kilosynth

@@ -6,6 +6,8 @@
 #include "engine/maths/Maths.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace kilosynth {
 
@@ -24,12 +26,14 @@ float byteScaled(std::uint8_t value) {
 void overdriveAndWrap(Patch& p, int n) {
     const float limit = single(p.limit * double{ByteScale} * 10.0);
     const float wrap = single(double{byteScaled(p.wrap)} * 20.0);
+    const SourceCurve limitCurve = p.curveOf(p.limitSource);
+    const SourceCurve wrapCurve = p.curveOf(p.wrapSource);
     float* mix = p.mix.data();
     for (int i = 0; i < n; ++i) {
         const double x = mix[i];
-        const double g = p.modulate(limit, p.limitSource, i);
+        const double g = limitCurve.modulate(limit, i);
         const float y = single(clampUnit(x * (g + 1.0)));
-        const double h = p.modulate(wrap, p.wrapSource, i);
+        const double h = wrapCurve.modulate(wrap, i);
         const double w = maths::fabs(roundedProduct(h + 1.0, double{y}) + 1.0);
         // w folded into 0..2: w mod 2, or 2 minus it where trunc(w / 2) is
         // odd, which is where w mod 4 (exact) is 2 or more. NaN and infinity
@@ -45,38 +49,61 @@ void overdriveAndWrap(Patch& p, int n) {
 // One-pole low-pass; the first sample always becomes 0.
 void lowPass(Patch& p, int n) {
     const float cut = single(maths::sqrt(double{byteScaled(p.cutoff)}));
+    const SourceCurve cutCurve = p.curveOf(p.cutoffSource);
     float* mix = p.mix.data();
     mix[0] = 0.0f;
     for (int i = 1; i < n; ++i) {
         const double x = mix[i];
-        const double c = p.modulate(cut, p.cutoffSource, i);
+        const double c = cutCurve.modulate(cut, i);
         mix[i] = single(roundedProduct(double{mix[i - 1]} - x, c) + x);
     }
 }
 
 // Two-state resonant low-pass. A frequency or resonance of 0 divides by zero
 // and turns the rest of the signal into NaN, which the volume stage clamps.
+// The cosine and the damping factor are computed anew only when the bits of
+// the frequency or the resonance they come from change, which a constant or
+// an envelope's flat stretch leaves alone.
 void resonance(Patch& p, int n) {
     const float freq = single(double{single(double{p.resonanceFreq} * double{ByteScale})} * 100.0);
     const float reso = single(double{byteScaled(p.reso)} * 50.0);
+    const SourceCurve freqCurve = p.curveOf(p.resonanceFreqSource);
+    const SourceCurve resoCurve = p.curveOf(p.resoSource);
     float* mix = p.mix.data();
     const double sqrt2 = maths::sqrt(2.0);
     const double rate = p.rate;
     float s0 = 0.0f; // rate of change
     float s1 = 0.0f; // output
+    bool known = false;
+    std::uint32_t lastF = 0;
+    std::uint64_t lastR = 0;
+    double c = 0.0;
+    double k = 0.0;
+    double factor = 0.0;
     for (int i = 0; i < n; ++i) {
         const double x = mix[i];
-        const float f = single(p.modulate(freq, p.resonanceFreqSource, i));
-        const double r = p.modulate(reso, p.resoSource, i);
-        const double c = maths::cos((double{f} * TwoPi) / rate);
-        const double k = 2.0 - roundedProduct(2.0, c);
+        const float f = single(freqCurve.modulate(freq, i));
+        const double r = resoCurve.modulate(reso, i);
+        const auto fBits = std::bit_cast<std::uint32_t>(f);
+        const auto rBits = std::bit_cast<std::uint64_t>(r);
+        // A size-optimised build computes both at every sample: the same bits.
+        if (maths::detail::CompactBuild || !known || fBits != lastF) {
+            c = maths::cos((double{f} * TwoPi) / rate);
+            k = 2.0 - roundedProduct(2.0, c);
+            known = false; // the factor depends on c
+        }
+        if (maths::detail::CompactBuild || !known || rBits != lastR) {
+            const double d = single(c - 1.0);
+            factor =
+                (roundedProduct(sqrt2, maths::sqrt(-(d * d * d))) + roundedProduct(r, d)) / (r * d);
+        }
+        known = true;
+        lastF = fBits;
+        lastR = rBits;
         const double v = roundedProduct(k, x - double{s1}) + double{s0};
         s0 = single(v);
         s1 = single(v + double{s1});
         mix[i] = s1;
-        const double d = single(c - 1.0);
-        const double factor =
-            (roundedProduct(sqrt2, maths::sqrt(-(d * d * d))) + roundedProduct(r, d)) / (r * d);
         s0 = single(double{s0} * factor);
     }
 }
@@ -113,7 +140,7 @@ void flanger(Patch& p, int n) {
         // t never exceeds i; the bounds also keep the conversion defined.
         const float tap = t >= 0.0 ? std::min(single(t), static_cast<float>(i)) : 0.0f;
         const int j = static_cast<int>(tap);
-        const double phi = maths::fmod(double{tap}, 1.0);
+        const double phi = maths::fmodOne(double{tap});
         const double a = mix[j];
         const double b = mix[j + 1];
         mix[i] = single((roundedProduct(b - a, phi) + a + x) * 0.5);
@@ -122,29 +149,50 @@ void flanger(Patch& p, int n) {
 
 void outputVolume(Patch& p, int n) {
     const float volume = single(p.volume * double{VolumeScale});
+    const SourceCurve volumeCurve = p.curveOf(p.volumeSource);
     float* mix = p.mix.data();
     for (int i = 0; i < n; ++i) {
         const float base = single(double{mix[i]} * double{volume});
-        mix[i] = single(clampUnit(p.modulate(base, p.volumeSource, i)));
+        mix[i] = single(clampUnit(volumeCurve.modulate(base, i)));
     }
 }
 
 } // namespace
 
 void MasterChain::run(Patch& patch) {
+    for (int stage = 0; stage < StageCount; ++stage) {
+        runStage(patch, static_cast<Stage>(stage));
+    }
+}
+
+void MasterChain::runStage(Patch& patch, Stage stage) {
     const int n = patch.sampleCount();
-    overdriveAndWrap(patch, n);
-    lowPass(patch, n);
-    if ((patch.effects & Patch::ResonanceOn) != 0) {
-        resonance(patch, n);
+    switch (stage) {
+    case Stage::OverdriveAndWrap:
+        overdriveAndWrap(patch, n);
+        break;
+    case Stage::LowPass:
+        lowPass(patch, n);
+        break;
+    case Stage::Resonance:
+        if ((patch.effects & Patch::ResonanceOn) != 0) {
+            resonance(patch, n);
+        }
+        break;
+    case Stage::Delay:
+        if ((patch.effects & Patch::DelayOn) != 0) {
+            feedbackDelay(patch, n, delayLine.data());
+        }
+        break;
+    case Stage::Flanger:
+        if ((patch.effects & Patch::FlangerOn) != 0) {
+            flanger(patch, n);
+        }
+        break;
+    case Stage::Volume:
+        outputVolume(patch, n);
+        break;
     }
-    if ((patch.effects & Patch::DelayOn) != 0) {
-        feedbackDelay(patch, n, delayLine.data());
-    }
-    if ((patch.effects & Patch::FlangerOn) != 0) {
-        flanger(patch, n);
-    }
-    outputVolume(patch, n);
 }
 
 } // namespace kilosynth

@@ -14,8 +14,14 @@ class MasterChain {
 public:
     static constexpr int MaxDelayLength = 25 * 255 + 1;
 
+    // The stages in their order; a stage whose effect is off leaves the mix.
+    enum class Stage { OverdriveAndWrap, LowPass, Resonance, Delay, Flanger, Volume };
+    static constexpr int StageCount = 6;
+
     // Rewrites mix[0..n-1] of the Patch (and mix[0] even when n is 0).
     void run(Patch& patch);
+    // One stage of run, over the mix as it stands.
+    void runStage(Patch& patch, Stage stage);
 
 private:
     std::array<float, MaxDelayLength> delayLine{};

@@ -4,6 +4,8 @@
 #include "engine/maths/Maths.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace kilosynth {
 
@@ -23,74 +25,161 @@ double Oscillator::sampleAt(std::int32_t index) const {
     return isModulator() ? (x + 1.0) * 0.5 : x;
 }
 
+namespace {
+
+// Whether sin(x) < 0 as a float, with sin computed only near a zero crossing:
+// away from 0, pi and 2 pi by more than the margin, the double x says on its
+// own which half of the period it lies in (Pi and TwoPi are the doubles just
+// below pi and 2 pi, far closer than the margin), and sin there is far from
+// any float that could round to zero. Everything else, NaN included, asks sin.
+bool sineIsNegative(double x) {
+    if constexpr (maths::detail::CompactBuild) {
+        return maths::sinToFloat(x) < 0.0f; // less code, the same answer
+    }
+    constexpr double Pi = 3.141592653589793;
+    constexpr double Margin = 0x1p-20;
+    if (x > Margin && x < Pi - Margin) {
+        return false;
+    }
+    if (x > Pi + Margin && x < TwoPi - Margin) {
+        return true;
+    }
+    return maths::sinToFloat(x) < 0.0f;
+}
+
+// The next noise draw as a sample of amplitude `amp`.
+double noiseSample(Noise& noise, float amp) {
+    const double r = noise.draw();
+    return (roundedProduct(2.0 * r, double{NoiseScale}) - 1.0) * double(amp);
+}
+
+// What one render of an oscillator reads, resolved before the sample loop.
+struct WaveInputs {
+    float base;      // the amplitude before the sequencer and the source
+    float frequency; // in Hz, or the pitch factor when sequenced
+    double sign;     // -1 when inverted
+    double rate;
+    bool sequenced;
+    const float* sequencerFrequency;
+    const float* sequencerAmplitude;
+    SourceCurve amplitudeSource;
+    SourceCurve frequencySource;
+};
+
+// The sample loop for one wave type (0: the type chosen per sample, the
+// compact build's one loop). The phase counts samples into the current
+// period; the period is divided anew only when the frequency's bits change.
+// Where two NaNs meet in a product, the one kept is the one the buffers
+// have always held: the sine's over the amplitude's, the amplitude's over
+// the saw's, the phase's over the frequency's.
+template <int Type>
+void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, float* out, int n) {
+    using WaveType = Oscillator::WaveType;
+    const double rate = in.rate;
+    float phase = 0.0f;
+    float lastFrequency = 0.0f;
+    double period = rate / 0.0;
+    bool periodKnown = false;
+    for (int i = 0; i < n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const float ampIn =
+            in.sequenced ? static_cast<float>(double{in.base} * double{in.sequencerAmplitude[at]})
+                         : in.base;
+        const auto amp = static_cast<float>(in.amplitudeSource.modulate(ampIn, i));
+        const WaveType wave = Type == 0 ? type : static_cast<WaveType>(Type);
+        if (Type != 0 && wave == WaveType::Noise) {
+            // Noise needs neither the frequency nor the phase.
+            out[at] = static_cast<float>(noiseSample(noise, amp) * in.sign);
+            continue;
+        }
+        const float freqIn =
+            in.sequenced ? static_cast<float>(
+                               (double{in.sequencerFrequency[at]} * double{in.frequency}) * 0.1)
+                         : in.frequency;
+        const auto freq = static_cast<float>(in.frequencySource.modulate(freqIn, i));
+        if (maths::detail::CompactBuild || !periodKnown ||
+            std::bit_cast<std::uint32_t>(freq) != std::bit_cast<std::uint32_t>(lastFrequency)) {
+            period = rate / double{freq};
+            lastFrequency = freq;
+            periodKnown = true;
+        }
+
+        double v = 0.0;
+        if (wave == WaveType::Sine) {
+            const float s = maths::sinToFloat((double{phase} * TwoPi) / period);
+            v = orderedProduct(s, amp);
+        } else if (wave == WaveType::Saw) {
+            const double m = maths::fmodOne((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5);
+            v = orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
+        } else if (wave == WaveType::Square) {
+            v = sineIsNegative((double{phase} * TwoPi) / period) ? -double(amp) : double(amp);
+        } else if (wave == WaveType::Noise) {
+            v = noiseSample(noise, amp);
+        }
+        out[at] = static_cast<float>(v * in.sign);
+
+        // The float sum is the double sum rounded to a float: the phase is
+        // never negative, and from 1 up the double sum is exact, below it the
+        // phase is either large enough to keep it exact or too small to move
+        // the float.
+        phase = phase + 1.0f;
+        // The wrap uses the frequency of the sample just produced; at or below
+        // 0.0001 Hz (or negative) the counter just goes on counting. Inside one
+        // period the remainder is the phase itself: only a wrap converts.
+        if (double{freq} > 0.0001 && (maths::detail::CompactBuild ||
+                                      !(__builtin_fabs(double{phase}) < __builtin_fabs(period)))) {
+            phase = static_cast<float>(maths::fmod(double{phase}, period));
+        }
+    }
+}
+
+} // namespace
+
 void Oscillator::render() {
     if (enabled == 0) {
         return;
     }
-    const double sign = (flags & Invert) != 0 ? -1.0 : 1.0;
-    const float base = static_cast<float>(double(amplitude) * double{ByteScale});
-    const bool sequenced = (flags & Sequenced) != 0;
-    const WaveType type = waveType();
     const Sequencer& seq = patch->sequencer;
+    const WaveInputs in{static_cast<float>(double(amplitude) * double{ByteScale}),
+                        frequency,
+                        (flags & Invert) != 0 ? -1.0 : 1.0,
+                        patch->rate,
+                        (flags & Sequenced) != 0,
+                        seq.frequencyCurve.data(),
+                        seq.amplitudeCurve.data(),
+                        patch->curveOf(amplitudeSource),
+                        patch->curveOf(frequencySource)};
     Noise& noise = patch->noise;
-    const double rate = patch->rate;
-
     // Every enabled render restarts the noise, so a Noise oscillator sounds the
     // same in every render and whatever the order of rendering.
     noise.reset();
 
-    // Counts samples into the current period, not radians.
-    float phase = 0.0f;
     const int n = patch->sampleCount();
-    for (int i = 0; i < n; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const float ampIn =
-            sequenced ? static_cast<float>(double{base} * double{seq.amplitudeCurve[at]}) : base;
-        const auto amp = static_cast<float>(patch->modulate(ampIn, amplitudeSource, i));
-        // Sequenced: the frequency is a pitch factor in tenths of the note.
-        const float freqIn =
-            sequenced
-                ? static_cast<float>((double{seq.frequencyCurve[at]} * double{frequency}) * 0.1)
-                : frequency;
-        const auto freq = static_cast<float>(patch->modulate(freqIn, frequencySource, i));
-        const double period = rate / double{freq};
-        const float s = maths::sinToFloat((double{phase} * TwoPi) / period);
-
-        double v = 0.0;
-        switch (type) {
-        case WaveType::Sine:
-            v = double{s} * double(amp);
-            break;
-        case WaveType::Saw: {
-            const double m =
-                maths::fmod(((double{freq} * double{phase}) / (rate * 0.5)) * 0.5, 1.0);
-            v = (roundedProduct(2.0, m) - 1.0) * double(amp);
-            break;
-        }
-        case WaveType::Square:
-            v = s < 0.0f ? -double(amp) : double(amp);
-            break;
-        case WaveType::Noise: {
-            const double r = noise.draw();
-            v = (roundedProduct(2.0 * r, double{NoiseScale}) - 1.0) * double(amp);
-            break;
-        }
-        case WaveType::Triangle:
-            // Deliberately silent: stored Patches that use this type rely on
-            // it rendering 0 (a constant 0.5 when used as a modulator).
-        default:
-            // A type outside 1..5 (only from a hand-made file) is silent too.
-            v = 0.0;
-            break;
-        }
-        buffer[at] = static_cast<float>(v * sign);
-
-        phase = static_cast<float>(double{phase} + 1.0);
-        // The wrap uses the frequency of the sample just produced; at or below
-        // 0.0001 Hz (or negative) the counter just goes on counting.
-        if (double{freq} > 0.0001) {
-            phase = static_cast<float>(maths::fmod(double{phase}, period));
-        }
+    float* out = buffer.data();
+    if constexpr (maths::detail::CompactBuild) {
+        renderWave<0>(in, waveType(), noise, out, n);
+        return;
+    }
+    switch (waveType()) {
+    case WaveType::Sine:
+        renderWave<static_cast<int>(WaveType::Sine)>(in, WaveType::Sine, noise, out, n);
+        break;
+    case WaveType::Saw:
+        renderWave<static_cast<int>(WaveType::Saw)>(in, WaveType::Saw, noise, out, n);
+        break;
+    case WaveType::Square:
+        renderWave<static_cast<int>(WaveType::Square)>(in, WaveType::Square, noise, out, n);
+        break;
+    case WaveType::Noise:
+        renderWave<static_cast<int>(WaveType::Noise)>(in, WaveType::Noise, noise, out, n);
+        break;
+    case WaveType::Triangle:
+        // Deliberately silent: stored Patches that use this type rely on
+        // it rendering 0 (a constant 0.5 when used as a modulator).
+    default:
+        // A type outside 1..5 (only from a hand-made file) is silent too.
+        std::fill_n(out, n, static_cast<float>(0.0 * in.sign));
+        break;
     }
 }
 

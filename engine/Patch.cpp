@@ -1,6 +1,7 @@
 #include "engine/Patch.h"
 
 #include "engine/Conversion.h"
+#include "engine/maths/CompactBuild.h"
 
 #include <algorithm>
 
@@ -53,12 +54,56 @@ void Patch::restoreDefaults() {
 }
 
 double Patch::modulate(float base, ModSource source, std::int32_t index) const {
+    return curveOf(source).modulate(base, index);
+}
+
+SourceCurve Patch::curveOf(ModSource source) const {
     // Negative is none; 17..127 name no generator and count as none too.
     if (source < 0 || source >= SourceCount) {
-        return base;
+        return {};
     }
-    return roundedProduct(base, sources[static_cast<std::size_t>(source)]->sampleAt(index));
+    if (source < FirstOscillatorSource) {
+        return {envelopes[static_cast<std::size_t>(source - FirstEnvelopeSource)].buffer.data(),
+                false};
+    }
+    if (source < SequencerSource) {
+        const Oscillator& oscillator =
+            oscillators[static_cast<std::size_t>(source - FirstOscillatorSource)];
+        return {oscillator.buffer.data(), oscillator.isModulator()};
+    }
+    return {sequencer.frequencyCurve.data(), false};
 }
+
+namespace {
+
+// Whether a source's buffer is rewritten between a modulator's first render,
+// before the sequencer, and its second: the sequencer's curve when it is on;
+// the modulator itself; an oscillator on after it in the first pass (another
+// modulator) or before it in the second (any).
+bool changesBetweenPasses(const Patch& patch, ModSource source, std::size_t modulator) {
+    if (source == SequencerSource) {
+        return patch.sequencer.enabled != 0;
+    }
+    if (source < FirstOscillatorSource || source >= SequencerSource) {
+        return false; // none, or an envelope: all rendered before either pass
+    }
+    const auto k = static_cast<std::size_t>(source - FirstOscillatorSource);
+    const Oscillator& oscillator = patch.oscillators[k];
+    return k == modulator ||
+           (oscillator.enabled != 0 && (k < modulator || oscillator.isModulator()));
+}
+
+// A modulator's second render repeats its first, bit for bit, when nothing
+// it reads was rewritten in between.
+bool secondRenderRepeatsFirst(const Patch& patch, std::size_t modulator) {
+    const Oscillator& oscillator = patch.oscillators[modulator];
+    const bool followsSequencer = (oscillator.flags & Oscillator::Sequenced) != 0;
+    return !(followsSequencer && patch.sequencer.enabled != 0) &&
+           !changesBetweenPasses(patch, oscillator.frequencySource, modulator) &&
+           !changesBetweenPasses(patch, oscillator.amplitudeSource, modulator);
+}
+
+} // namespace
 
 void Patch::render() {
     const int n = sampleCount();
@@ -69,14 +114,25 @@ void Patch::render() {
     for (auto& envelope : envelopes) {
         envelope.render();
     }
+    std::array<bool, OscillatorCount> repeated{};
     for (auto& oscillator : oscillators) {
         if (oscillator.isModulator()) {
             oscillator.render();
         }
     }
+    // Decided once the first pass is done, since a later modulator's first
+    // render counts as a change. A size-optimised build renders every
+    // modulator twice: the same bits, in less code.
+    if constexpr (!maths::detail::CompactBuild) {
+        for (std::size_t k = 0; k < oscillators.size(); ++k) {
+            repeated[k] = oscillators[k].isModulator() && secondRenderRepeatsFirst(*this, k);
+        }
+    }
     sequencer.render();
-    for (auto& oscillator : oscillators) {
-        oscillator.render();
+    for (std::size_t k = 0; k < oscillators.size(); ++k) {
+        if (!repeated[k]) {
+            oscillators[k].render();
+        }
     }
 
     mixOscillators(n);
@@ -85,14 +141,19 @@ void Patch::render() {
 }
 
 void Patch::mixOscillators(int n) {
+    // Modulator oscillators only modulate; they are never heard.
+    std::array<const float*, OscillatorCount> heard{};
+    std::size_t count = 0;
+    for (const auto& oscillator : oscillators) {
+        if (!oscillator.isModulator() && oscillator.enabled != 0) {
+            heard[count++] = oscillator.buffer.data();
+        }
+    }
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
         double sum = 0.0;
-        for (const auto& oscillator : oscillators) {
-            // Modulator oscillators only modulate; they are never heard.
-            if (!oscillator.isModulator() && oscillator.enabled != 0) {
-                sum += oscillator.buffer[at];
-            }
+        for (std::size_t k = 0; k < count; ++k) {
+            sum += heard[k][at];
         }
         mix[at] = static_cast<float>(clampUnit(sum));
     }

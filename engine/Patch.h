@@ -6,6 +6,7 @@
 #include "engine/Noise.h"
 #include "engine/Oscillator.h"
 #include "engine/Sequencer.h"
+#include "engine/SourceCurve.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,10 @@ public:
     // base itself when the source is none or names no generator (17..127).
     // Reads the source's buffer as it stands at the call.
     double modulate(float base, ModSource source, std::int32_t index) const;
+
+    // The buffer a source reads and whether it is shifted into 0..1; none
+    // for a negative source or one that names no generator.
+    SourceCurve curveOf(ModSource source) const;
 
     // Renders the whole sample: envelopes, modulator oscillators, sequencer,
     // all oscillators, mix, master chain, conversion to 16 bits.
@@ -86,6 +91,9 @@ public:
     Sequencer sequencer;
 
 private:
+    // Runs the stages one by one, skipping those whose inputs are unchanged.
+    friend class IncrementalRenderer;
+
     void mixOscillators(int n);
     void convertToSamples(int n);
 

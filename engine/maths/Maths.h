@@ -36,6 +36,9 @@ inline double semitonePower(int k) {
 inline double fmod(double x, double y) {
     return std::fmod(x, y);
 }
+inline double fmodOne(double x) {
+    return std::fmod(x, 1.0);
+}
 inline double sqrt(double x) {
     return std::sqrt(x);
 }
@@ -80,6 +83,19 @@ inline double fmod(double x, double y) {
         }
     }
     return detail::truncatedRemainder(x, y);
+}
+
+// fmod(x, 1.0), the fractional part with the sign of x. Below 2^52 it is
+// x minus its integer part, exactly: that part converts exactly through an
+// integer and the difference is a multiple of x's last place below 1.
+inline double fmodOne(double x) {
+    if constexpr (!detail::CompactBuild) {
+        if (__builtin_fabs(x) < 0x1p52) {
+            const auto whole = static_cast<double>(static_cast<long long>(x));
+            return __builtin_copysign(x - whole, x);
+        }
+    }
+    return fmod(x, 1.0);
 }
 
 // IEEE square root, exact by definition: one instruction, whatever the flags.

@@ -1,12 +1,12 @@
 // libFuzzer target: a patch file followed by edits, each followed by a
 // render. Before every render the edited Patch is copied into a new one
-// (every field through the field table, every buffer) and both render; all
-// buffers must then agree bit for bit, or it traps. So a render depends on
-// nothing but the settings and the buffers it starts from: not on what the
-// edited Patch rendered before (a delay line, a noise state, a value kept
-// from the previous render), which is what lets a render redo only what an
-// edit changed. Such a render takes the edited Patch's place here; the full
-// render of the new copy stays.
+// (every field through the field table, every buffer); the edited Patch is
+// rendered again by an IncrementalRenderer, which redoes only what the edit
+// changed, the copy by a whole render; all buffers must then agree bit for
+// bit, or it traps. So an incremental render equals a whole one from the
+// same state, and a whole render depends on nothing but the settings and the
+// buffers it starts from (not on a delay line, a noise state or a value kept
+// from the previous render).
 //
 // The input: a patch file as long as its header announces (the Patch keeps
 // its defaults when the reader refuses it, or when the input is shorter than
@@ -15,14 +15,15 @@
 // field's bits (a byte field keeps the low eight). So every patch file is an
 // input without edits.
 
+#include "engine/IncrementalRenderer.h"
 #include "engine/PatchFileLayout.h"
 #include "storage/PatchFields.h"
 #include "storage/PatchFile.h"
+#include "tests/support/PatchCopy.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <span>
 
@@ -54,42 +55,6 @@ std::size_t fileLength(std::span<const std::uint8_t> input) {
     return std::min(sections.fileSize(), input.size());
 }
 
-// Everything a render reads or leaves: every field, the step count and every
-// buffer. The noise state is left out on purpose: each oscillator render
-// starts it again.
-void copyState(const Patch& from, Patch& to) {
-    forEachFieldAddress(
-        [&](FieldAddress address) { setFieldBits(to, address, fieldBits(from, address)); });
-    to.sequencer.stepCount = from.sequencer.stepCount;
-    for (std::size_t k = 0; k < from.oscillators.size(); ++k) {
-        to.oscillators[k].buffer = from.oscillators[k].buffer;
-    }
-    for (std::size_t k = 0; k < from.envelopes.size(); ++k) {
-        to.envelopes[k].buffer = from.envelopes[k].buffer;
-    }
-    to.sequencer.frequencyCurve = from.sequencer.frequencyCurve;
-    to.sequencer.amplitudeCurve = from.sequencer.amplitudeCurve;
-    to.mix = from.mix;
-    to.sample = from.sample;
-}
-
-template <class Buffer> bool sameBits(const Buffer& a, const Buffer& b) {
-    return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
-}
-
-bool sameBuffers(const Patch& a, const Patch& b) {
-    bool same = sameBits(a.mix, b.mix) && sameBits(a.sample, b.sample) &&
-                sameBits(a.sequencer.frequencyCurve, b.sequencer.frequencyCurve) &&
-                sameBits(a.sequencer.amplitudeCurve, b.sequencer.amplitudeCurve);
-    for (std::size_t k = 0; k < a.oscillators.size(); ++k) {
-        same = same && sameBits(a.oscillators[k].buffer, b.oscillators[k].buffer);
-    }
-    for (std::size_t k = 0; k < a.envelopes.size(); ++k) {
-        same = same && sameBits(a.envelopes[k].buffer, b.envelopes[k].buffer);
-    }
-    return same;
-}
-
 FieldAddress addressOf(std::uint8_t field, std::uint8_t index) {
     const auto id = static_cast<FieldId>(field % patchFields().size());
     return {id, index % instanceCount(patchField(id).group)};
@@ -101,18 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One edited Patch for the whole run: it carries whatever earlier inputs
     // left in it beyond what restoreDefaults and the edits set.
     static Patch* const edited = new Patch;
+    static IncrementalRenderer* const renderer = new IncrementalRenderer;
 
     const std::span<const std::uint8_t> input(data, size);
     const std::size_t length = fileLength(input);
     edited->restoreDefaults();
     (void)readPatch(*edited, input.first(length));
+    // restoreDefaults cleared the buffers behind the renderer's back.
+    renderer->forget();
 
     const auto renderBoth = [] {
         const auto copy = std::make_unique<Patch>();
-        copyState(*edited, *copy);
-        edited->render();
+        test::copyState(*edited, *copy);
+        renderer->render(*edited);
         copy->render();
-        require(sameBuffers(*edited, *copy));
+        require(test::sameBuffers(*edited, *copy));
     };
     renderBoth();
     std::span<const std::uint8_t> edits = input.subspan(length);
