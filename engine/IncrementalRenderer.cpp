@@ -73,8 +73,16 @@ void IncrementalRenderer::renderOscillator(Patch& patch, int index) {
 void IncrementalRenderer::render(Patch& patch) {
     const int n = patch.sampleCount();
     const auto rate = bitsOf(patch.rate);
-    // Every stage depends on the length and the rate.
-    if (!known || &patch != rendered || patch.length != length || rate != rateBits) {
+    // Every stage depends on the length and the rate. Versions must never
+    // repeat: long before the counter could wrap (a render takes fewer than
+    // 64), every record is dropped and the count starts again.
+    const bool versionsRunOut = nextVersion > LastVersionBeforeRestart;
+    if (!known || &patch != rendered || patch.length != length || rate != rateBits ||
+        versionsRunOut) {
+        if (versionsRunOut) {
+            versions.fill(0);
+            nextVersion = 1;
+        }
         for (auto& inputs : envelopeInputs) {
             inputs.recorded = false;
         }

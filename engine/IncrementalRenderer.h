@@ -69,6 +69,7 @@ private:
     // the sequencer (both curves). A new version whenever a buffer changes.
     std::array<std::uint32_t, SourceCount> versions{};
     std::uint32_t nextVersion = 1;
+    static constexpr std::uint32_t LastVersionBeforeRestart = 0xFFFFFF00u;
 
     bool known = false;              // false until the first render, and after forget()
     const Patch* rendered = nullptr; // another Patch renders whole
