@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace kilosynth {
@@ -52,10 +53,25 @@ void lowPass(Patch& p, int n) {
     const SourceCurve cutCurve = p.curveOf(p.cutoffSource);
     float* mix = p.mix.data();
     mix[0] = 0.0f;
+    // A cutoff of 0 with no source multiplies the previous output by +0: the
+    // result is x itself, but for the sign of a zero, as long as both are
+    // finite. Each sample then no longer waits for the one before.
+    const bool passThrough =
+        !maths::detail::CompactBuild && cut == 0.0f && !std::signbit(cut) && cutCurve.isNone();
     for (int i = 1; i < n; ++i) {
         const double x = mix[i];
+        const double previous = mix[i - 1];
+        if (passThrough && std::isfinite(x) && std::isfinite(previous)) {
+            if (x == 0.0) {
+                // (previous - x) * +0 is -0 only where previous < 0 (or both
+                // are zeros of other signs); -0 + -0 is the one sum that
+                // stays -0.
+                mix[i] = std::signbit(x) && previous < 0.0 ? -0.0f : 0.0f;
+            }
+            continue;
+        }
         const double c = cutCurve.modulate(cut, i);
-        mix[i] = single(roundedProduct(double{mix[i - 1]} - x, c) + x);
+        mix[i] = single(roundedProduct(previous - x, c) + x);
     }
 }
 
@@ -124,8 +140,21 @@ void feedbackDelay(Patch& p, int n, float* line) {
     }
 }
 
+// The flanger's tap for a sweep value s = sin(i * sweep): i - (s + 1) depth
+// as a float, kept within 0..i. Every step rounds monotonically and depth is
+// never negative, so the tap never rises as s does.
+float flangerTap(int i, double s, float depth) {
+    const double t = i - roundedProduct(s + 1.0, double{depth});
+    // t never exceeds i; the bounds also keep the conversion defined.
+    return t >= 0.0 ? std::min(single(t), static_cast<float>(i)) : 0.0f;
+}
+
 // In-place flanger whose tap sweeps with a sine over the whole sample. The
-// last sample is never processed, so a tap never reads past it.
+// last sample is never processed, so a tap never reads past it. The tap is a
+// float near i: where the taps of both ends of the sine's enclosure agree,
+// the correctly rounded sine between them gives that tap too, and only the
+// rare rest computes it. The taps of a block are found first, apart from the
+// mixing, which waits on samples it has just written.
 void flanger(Patch& p, int n) {
     if (n - 1 <= 0) {
         return;
@@ -134,16 +163,30 @@ void flanger(Patch& p, int n) {
     const float sweep = single(p.flangerRate * 0.05 / n);
     const float depth = single(p.flangerDelay * 0.25);
     float* mix = p.mix.data();
-    for (int i = 0; i < n - 1; ++i) {
-        const double x = mix[i];
-        const double t = i - roundedProduct(maths::sin(i * double{sweep}) + 1.0, double{depth});
-        // t never exceeds i; the bounds also keep the conversion defined.
-        const float tap = t >= 0.0 ? std::min(single(t), static_cast<float>(i)) : 0.0f;
-        const int j = static_cast<int>(tap);
-        const double phi = maths::fmodOne(double{tap});
-        const double a = mix[j];
-        const double b = mix[j + 1];
-        mix[i] = single((roundedProduct(b - a, phi) + a + x) * 0.5);
+    constexpr int TapBlock = 64;
+    float taps[TapBlock];
+    for (int start = 0; start < n - 1; start += TapBlock) {
+        const int count = std::min(TapBlock, n - 1 - start);
+        for (int k = 0; k < count; ++k) {
+            const int i = start + k;
+            const double angle = i * double{sweep};
+            const maths::SineEnclosure s = maths::sinEnclosure(angle);
+            float tap = flangerTap(i, s.hi, depth);
+            if (s.lo != s.hi && flangerTap(i, s.lo, depth) != tap) {
+                tap = flangerTap(i, maths::sin(angle), depth);
+            }
+            taps[k] = tap;
+        }
+        for (int k = 0; k < count; ++k) {
+            const int i = start + k;
+            const double x = mix[i];
+            const float tap = taps[k];
+            const int j = static_cast<int>(tap);
+            const double phi = maths::fmodOne(double{tap});
+            const double a = mix[j];
+            const double b = mix[j + 1];
+            mix[i] = single((roundedProduct(b - a, phi) + a + x) * 0.5);
+        }
     }
 }
 

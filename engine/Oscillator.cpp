@@ -2,6 +2,7 @@
 
 #include "engine/Patch.h"
 #include "engine/maths/Maths.h"
+#include "engine/maths/QuadrantReduction.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,24 +28,68 @@ double Oscillator::sampleAt(std::int32_t index) const {
 
 namespace {
 
-// Whether sin(x) < 0 as a float, with sin computed only near a zero crossing:
-// away from 0, pi and 2 pi by more than the margin, the double x says on its
-// own which half of the period it lies in (Pi and TwoPi are the doubles just
-// below pi and 2 pi, far closer than the margin), and sin there is far from
-// any float that could round to zero. Everything else, NaN included, asks sin.
+// Whether sin(x) < 0 as a float, mostly without computing sin. The sine of
+// a nonzero real never rounds across zero, and rounds to a zero float only
+// below 2^-150. On [0, 2 pi] the double decides on its own: Pi and TwoPi are
+// the doubles just below pi and 2 pi, so sin is positive (or zero at 0) up to
+// Pi and at least 10^-16 below zero after it. Elsewhere the quadrant
+// reduction of the fast sine (r within 2^-66.9 of the true remainder) gives
+// the sign as long as an even quadrant's r is not near 0. What is left, NaN
+// included, asks sin.
 bool sineIsNegative(double x) {
     if constexpr (maths::detail::CompactBuild) {
         return maths::sinToFloat(x) < 0.0f; // less code, the same answer
     }
+    using namespace maths::detail;
     constexpr double Pi = 3.141592653589793;
-    constexpr double Margin = 0x1p-20;
-    if (x > Margin && x < Pi - Margin) {
-        return false;
+    if (x >= 0.0 && x <= TwoPi) {
+        return x > Pi;
     }
-    if (x > Pi + Margin && x < TwoPi - Margin) {
-        return true;
+    const double ax = __builtin_fabs(x);
+    if (ax >= TinyLimit && ax < ReductionLimit) {
+        const Quadrant q = nearestQuadrant(ax);
+        const double r = (ax - q.kd * HalfPiA) - (q.kd * HalfPiB + q.kd * HalfPiC);
+        const bool cosine = (q.k & 1) != 0;
+        if (cosine || __builtin_fabs(r) > 0x1p-60) {
+            // sin |x| is cos r or sin r, negated in quadrants 2 and 3.
+            const bool negativeForAbs = ((q.k & 2) != 0) != (!cosine && r < 0.0);
+            return negativeForAbs != (x < 0.0);
+        }
     }
     return maths::sinToFloat(x) < 0.0f;
+}
+
+// Whether the Square's sine, sin((phase * 2 pi) / period) as a float, is
+// negative, decided without the division wherever the phase lies clearly
+// inside one half of a period. With u = phase / |period| the computed
+// argument is 2 pi u (1 + e), |e| < 2^-50: u below 1/2 - 2^-17 puts it in
+// [0, Pi], u in [1/2 + 2^-17, 1 - 2^-16] in (Pi, TwoPi) (sineIsNegative's
+// own ranges). A negative period negates the argument, which turns a sine
+// in (0, Pi] negative unless it is too small for a float (u below 2^-130).
+// Everything else (a phase past the period, a zero, infinite, tiny or NaN
+// period) divides and asks sineIsNegative.
+bool squareIsNegative(float phase, double period) {
+    const double p = __builtin_fabs(period);
+    const double ph = phase;
+    if (!maths::detail::CompactBuild && p > 0x1p-800 && p < 0x1p800 && ph < p) {
+        // Decided without branches: a modulated period makes the halves
+        // alternate at random.
+        const bool flipped = period < 0.0;
+        const double margin = p * 0x1p-16;
+        const bool low = ph + ph < p - margin;
+        const bool high = (ph + ph > p + margin) & (ph < p - margin);
+        const bool lowDecided = low & (!flipped | (ph == 0.0) | (ph > p * 0x1p-130));
+        if (lowDecided | high) {
+            return (low & flipped & (ph != 0.0)) | (high & !flipped);
+        }
+    }
+    return sineIsNegative((ph * TwoPi) / period);
+}
+
+// amp, negated when `negative`: the sign bit flipped, as -amp does.
+double signedAmplitude(float amp, bool negative) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(double{amp}) ^
+                                 (static_cast<std::uint64_t>(negative) << 63));
 }
 
 // The next noise draw as a sample of amplitude `amp`.
@@ -112,7 +157,7 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
             const double m = maths::fmodOne((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5);
             v = orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
         } else if (wave == WaveType::Square) {
-            v = sineIsNegative((double{phase} * TwoPi) / period) ? -double(amp) : double(amp);
+            v = signedAmplitude(amp, squareIsNegative(phase, period));
         } else if (wave == WaveType::Noise) {
             v = noiseSample(noise, amp);
         }

@@ -33,6 +33,14 @@ inline float sinToFloat(double x) {
 inline double semitonePower(int k) {
     return std::pow(1.0594630943592953, k);
 }
+struct SineEnclosure {
+    double lo;
+    double hi;
+};
+inline SineEnclosure sinEnclosure(double x) {
+    const double s = std::sin(x);
+    return {s, s};
+}
 inline double fmod(double x, double y) {
     return std::fmod(x, y);
 }
@@ -57,6 +65,17 @@ inline double fabs(double x) {
 // whenever that estimate is clearly inside one float's rounding interval,
 // which is almost always.
 [[gnu::const]] float sinToFloat(double x);
+
+// Bounds lo <= sin(x) <= hi on the correctly rounded sine, from the quick
+// estimate behind sinToFloat (about 2^-39 apart), or lo == hi == sin(x) where
+// there is no estimate (|x| below 2^-27 or from 2^20, NaN, size builds). A
+// caller whose result is a monotone function of the sine and comes out the
+// same at both ends needs no correctly rounded sine at all.
+struct SineEnclosure {
+    double lo;
+    double hi;
+};
+[[gnu::const]] SineEnclosure sinEnclosure(double x);
 
 // The double nearest 1.0594630943592953^k (that double is the one nearest the
 // twelfth root of 2), for -255 <= k <= 255.

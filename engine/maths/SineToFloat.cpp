@@ -17,30 +17,39 @@ namespace kilosynth::maths {
 
 namespace detail {
 
+namespace {
+
+// The plain-double estimate of sin |x| up to the sign of its quadrant, for
+// 2^-27 <= |x| < 2^20: r within 2^-66.9 (k < 2^20; the small parts of k pi/2
+// added apart, off the critical path) plus 2 roundings, the Taylor series to
+// r^13 (truncation 2^-44.9) or r^14 (2^-49.3). For |sin x| >= 2^-26 its
+// relative error stays below 2^-40.8; below, r is tiny and the estimate is
+// within 2^-66 of it absolutely.
+double estimateMagnitude(double ax, const Quadrant& q) {
+    const double r = (ax - q.kd * HalfPiA) - (q.kd * HalfPiB + q.kd * HalfPiC);
+    const double z = r * r;
+    const double z2 = z * z;
+    if ((q.k & 1) != 0) {
+        const double low = (-0.5 + Cos[0] * z) + z2 * (Cos[1] + Cos[2] * z);
+        const double high = (Cos[3] + Cos[4] * z) + z2 * Cos[5];
+        return 1.0 + z * (low + (z2 * z2) * high);
+    }
+    const double low = (Sin[0] + Sin[1] * z) + z2 * (Sin[2] + Sin[3] * z);
+    const double high = Sin[4] + Sin[5] * z;
+    return r + r * (z * (low + (z2 * z2) * high));
+}
+
+bool hasEstimate(double ax) {
+    return ax >= TinyLimit && ax < ReductionLimit;
+}
+
+} // namespace
+
 float fastSinToFloat(double x) {
     const double ax = __builtin_fabs(x);
-    if (ax >= TinyLimit && ax < ReductionLimit) {
-        // A plain-double estimate of sin x: r within 2^-66.9 (k < 2^20; the
-        // small parts of k pi/2 added apart, off the critical path) plus 2
-        // roundings, the Taylor series to r^13 (truncation 2^-44.9) or r^14
-        // (2^-49.3). For |sin x| >= 2^-26 its relative error stays below
-        // 2^-40.8.
+    if (hasEstimate(ax)) {
         const Quadrant q = nearestQuadrant(ax);
-        const double r = (ax - q.kd * HalfPiA) - (q.kd * HalfPiB + q.kd * HalfPiC);
-        const double z = r * r;
-        const bool cosine = (q.k & 1) != 0;
-        double y = 0.0;
-        if (cosine) {
-            const double z2 = z * z;
-            const double low = (-0.5 + Cos[0] * z) + z2 * (Cos[1] + Cos[2] * z);
-            const double high = (Cos[3] + Cos[4] * z) + z2 * Cos[5];
-            y = 1.0 + z * (low + (z2 * z2) * high);
-        } else {
-            const double z2 = z * z;
-            const double low = (Sin[0] + Sin[1] * z) + z2 * (Sin[2] + Sin[3] * z);
-            const double high = Sin[4] + Sin[5] * z;
-            y = r + r * (z * (low + (z2 * z2) * high));
-        }
+        const double y = estimateMagnitude(ax, q);
         // A float keeps the top 24 bits of a double; the 29 bits it drops
         // decide its rounding, which turns at 2^28. The estimate is within
         // 2^12.2 units of those bits of sin x (a unit being 2^-52 of y's
@@ -68,6 +77,22 @@ float sinToFloat(double x) {
     }
     const float f = detail::fastSinToFloat(x);
     return f == f ? f : static_cast<float>(sin(x));
+}
+
+SineEnclosure sinEnclosure(double x) {
+    const double ax = __builtin_fabs(x);
+    if (!detail::CompactBuild && detail::hasEstimate(ax)) {
+        const detail::Quadrant q = detail::nearestQuadrant(ax);
+        const double m = detail::estimateMagnitude(ax, q);
+        const double y = detail::negativeResult(x, q.k, detail::Trig::Sine) ? -m : m;
+        // The estimate's error (2^-40.8 relative, 2^-66 absolute) plus the
+        // correctly rounded sine's half unit, with room to spare for the
+        // rounding of y -+ e.
+        const double e = __builtin_fabs(y) * 0x1p-39 + 0x1p-64;
+        return {y - e, y + e};
+    }
+    const double s = sin(x);
+    return {s, s};
 }
 
 } // namespace kilosynth::maths
