@@ -77,9 +77,9 @@ void lowPass(Patch& p, int n) {
 
 // Two-state resonant low-pass. A frequency or resonance of 0 divides by zero
 // and turns the rest of the signal into NaN, which the volume stage clamps.
-// The cosine and the damping factor are computed anew only when the bits of
-// the frequency or the resonance they come from change, which a constant or
-// an envelope's flat stretch leaves alone.
+// The cosine (with what follows from it alone) and the damping factor are
+// computed anew only when the bits of the frequency or the resonance they come
+// from change, which a constant or an envelope's flat stretch leaves alone.
 void resonance(Patch& p, int n) {
     const float freq = single(double{single(double{p.resonanceFreq} * double{ByteScale})} * 100.0);
     const float reso = single(double{byteScaled(p.reso)} * 50.0);
@@ -95,6 +95,8 @@ void resonance(Patch& p, int n) {
     std::uint64_t lastR = 0;
     double c = 0.0;
     double k = 0.0;
+    double d = 0.0;    // c - 1 as a float
+    double root = 0.0; // sqrt(2) sqrt(-d^3), which only c decides
     double factor = 0.0;
     for (int i = 0; i < n; ++i) {
         const double x = mix[i];
@@ -106,12 +108,12 @@ void resonance(Patch& p, int n) {
         if (maths::detail::CompactBuild || !known || fBits != lastF) {
             c = maths::cos((double{f} * TwoPi) / rate);
             k = 2.0 - roundedProduct(2.0, c);
+            d = single(c - 1.0);
+            root = roundedProduct(sqrt2, maths::sqrt(-(d * d * d)));
             known = false; // the factor depends on c
         }
         if (maths::detail::CompactBuild || !known || rBits != lastR) {
-            const double d = single(c - 1.0);
-            factor =
-                (roundedProduct(sqrt2, maths::sqrt(-(d * d * d))) + roundedProduct(r, d)) / (r * d);
+            factor = (root + roundedProduct(r, d)) / (r * d);
         }
         known = true;
         lastF = fBits;
@@ -149,12 +151,53 @@ float flangerTap(int i, double s, float depth) {
     return t >= 0.0 ? std::min(single(t), static_cast<float>(i)) : 0.0f;
 }
 
+// The taps of samples start .. start + count - 1 (at most 64). The tap is a
+// float near i, monotone in the sine, so a sine known only within bounds
+// gives the exact tap wherever both bounds give the same one; the rare rest
+// computes the correctly rounded sine. The bounds come from the Taylor
+// series around the block's first angle a0 = start * sweep: for an angle
+// a0 + d (d exact by Sterbenz's lemma, both being multiples of sweep within
+// a factor 2, or a0 = 0), sin a0 + d cos a0 - d^2/2 sin a0 - d^3/6 cos a0 is
+// within d^4/24 of the sine, and the correctly rounded anchors and the
+// evaluation's roundings add below 2^-49. Where the block spans too wide an
+// angle for that to decide, each sample takes the sine's own enclosure.
+void flangerTaps(int start, int count, float sweep, float depth, float* taps) {
+    const double a0 = start * double{sweep};
+    const double span = (start + count - 1) * double{sweep} - a0;
+    if (!maths::detail::CompactBuild && span < 0x1p-4) {
+        const double s0 = maths::sin(a0);
+        const double c0 = maths::cos(a0);
+        const double halfS0 = -0.5 * s0;
+        const double sixthC0 = -(c0 / 6.0);
+        const double span2 = span * span;
+        const double bound = span2 * span2 * 0.0417 + 0x1p-48;
+        for (int k = 0; k < count; ++k) {
+            const int i = start + k;
+            const double angle = i * double{sweep};
+            const double d = angle - a0;
+            const double y = s0 + d * (c0 + d * (halfS0 + d * sixthC0));
+            const float tap = flangerTap(i, y + bound, depth);
+            taps[k] = flangerTap(i, y - bound, depth) == tap
+                          ? tap
+                          : flangerTap(i, maths::sin(angle), depth);
+        }
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        const int i = start + k;
+        const double angle = i * double{sweep};
+        const maths::SineEnclosure sine = maths::sinEnclosure(angle);
+        const float tap = flangerTap(i, sine.hi, depth);
+        taps[k] = sine.lo == sine.hi || flangerTap(i, sine.lo, depth) == tap
+                      ? tap
+                      : flangerTap(i, maths::sin(angle), depth);
+    }
+}
+
 // In-place flanger whose tap sweeps with a sine over the whole sample. The
-// last sample is never processed, so a tap never reads past it. The tap is a
-// float near i: where the taps of both ends of the sine's enclosure agree,
-// the correctly rounded sine between them gives that tap too, and only the
-// rare rest computes it. The taps of a block are found first, apart from the
-// mixing, which waits on samples it has just written.
+// last sample is never processed, so a tap never reads past it. The taps of
+// a block are found first, apart from the mixing, which waits on samples it
+// has just written.
 void flanger(Patch& p, int n) {
     if (n - 1 <= 0) {
         return;
@@ -167,16 +210,7 @@ void flanger(Patch& p, int n) {
     float taps[TapBlock];
     for (int start = 0; start < n - 1; start += TapBlock) {
         const int count = std::min(TapBlock, n - 1 - start);
-        for (int k = 0; k < count; ++k) {
-            const int i = start + k;
-            const double angle = i * double{sweep};
-            const maths::SineEnclosure s = maths::sinEnclosure(angle);
-            float tap = flangerTap(i, s.hi, depth);
-            if (s.lo != s.hi && flangerTap(i, s.lo, depth) != tap) {
-                tap = flangerTap(i, maths::sin(angle), depth);
-            }
-            taps[k] = tap;
-        }
+        flangerTaps(start, count, sweep, depth, taps);
         for (int k = 0; k < count; ++k) {
             const int i = start + k;
             const double x = mix[i];

@@ -3,6 +3,7 @@
 #include "engine/Patch.h"
 #include "engine/maths/Maths.h"
 #include "engine/maths/QuadrantReduction.h"
+#include "engine/maths/SineEstimate.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,6 +28,17 @@ double Oscillator::sampleAt(std::int32_t index) const {
 }
 
 namespace {
+
+// sinToFloat with its quick path inline in the sample loop.
+float oscillatorSine(double x) {
+    if constexpr (!maths::detail::CompactBuild) {
+        const float f = maths::detail::fastSinToFloat(x);
+        if (f == f) {
+            return f;
+        }
+    }
+    return maths::sinToFloat(x);
+}
 
 // Whether sin(x) < 0 as a float, mostly without computing sin. The sine of
 // a nonzero real never rounds across zero, and rounds to a zero float only
@@ -98,6 +110,23 @@ double noiseSample(Noise& noise, float amp) {
     return (roundedProduct(2.0 * r, double{NoiseScale}) - 1.0) * double(amp);
 }
 
+// The phase after a sample: `phase` (the count already advanced) wrapped
+// into the period when the frequency is above 0.0001 Hz. Within one period
+// the remainder is the phase itself, within two it is phase - |period|
+// (exact by Sterbenz's lemma, as fmod gives it); those two are chosen
+// without a branch, as a modulated frequency makes the wraps irregular. A
+// phase further out (or a NaN period) takes fmod.
+float nextPhase(float phase, float freq, double period) {
+    const double ph = phase;
+    const double p = __builtin_fabs(period);
+    const bool wraps = (double{freq} > 0.0001) & !(ph < p);
+    if (wraps && !(ph < p + p)) {
+        return static_cast<float>(maths::fmod(ph, period));
+    }
+    const auto wrapped = static_cast<float>(ph - p);
+    return wraps ? wrapped : phase;
+}
+
 // What one render of an oscillator reads, resolved before the sample loop.
 struct WaveInputs {
     float base;      // the amplitude before the sequencer and the source
@@ -151,7 +180,7 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
 
         double v = 0.0;
         if (wave == WaveType::Sine) {
-            const float s = maths::sinToFloat((double{phase} * TwoPi) / period);
+            const float s = oscillatorSine((double{phase} * TwoPi) / period);
             v = orderedProduct(s, amp);
         } else if (wave == WaveType::Saw) {
             const double m = maths::fmodOne((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5);
@@ -171,9 +200,12 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
         // The wrap uses the frequency of the sample just produced; at or below
         // 0.0001 Hz (or negative) the counter just goes on counting. Inside one
         // period the remainder is the phase itself: only a wrap converts.
-        if (double{freq} > 0.0001 && (maths::detail::CompactBuild ||
-                                      !(__builtin_fabs(double{phase}) < __builtin_fabs(period)))) {
-            phase = static_cast<float>(maths::fmod(double{phase}, period));
+        if constexpr (maths::detail::CompactBuild) {
+            if (double{freq} > 0.0001) {
+                phase = static_cast<float>(maths::fmod(double{phase}, period));
+            }
+        } else {
+            phase = nextPhase(phase, freq, period);
         }
     }
 }

@@ -19,8 +19,4 @@ double fastSinCos(double x, Trig function);
 // huge ones.
 double exactSinCos(double x, Trig function);
 
-// static_cast<float>(sin(x)) from a plain-double estimate, or NaN when the
-// estimate cannot decide it (or |x| is below 2^-27 or not below 2^20).
-float fastSinToFloat(double x);
-
 } // namespace kilosynth::maths::detail

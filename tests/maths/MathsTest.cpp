@@ -1,5 +1,6 @@
 #include "engine/maths/Maths.h"
 
+#include "engine/maths/SineEstimate.h"
 #include "engine/maths/TrigonometryPaths.h"
 #include "tests/maths/ArgumentFamilies.h"
 #include "tests/support/CaseName.h"
