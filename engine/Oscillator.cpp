@@ -9,6 +9,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kilosynth {
 
 void Oscillator::restoreDefaults() {
@@ -140,20 +144,118 @@ struct WaveInputs {
     SourceCurve frequencySource;
 };
 
-// The sample loop for one wave type (0: the type chosen per sample, the
-// compact build's one loop). The phase counts samples into the current
-// period; the period is divided anew only when the frequency's bits change.
 // Where two NaNs meet in a product, the one kept is the one the buffers
 // have always held: the sine's over the amplitude's, the amplitude's over
 // the saw's, the phase's over the frequency's.
+
+// What a sample's wave needs, found in order for a block of samples.
+struct WaveBlock {
+    static constexpr int Size = 64;
+    float phase[Size];
+    float amp[Size];
+    float freq[Size];
+    double period[Size];
+};
+
+// One sample of the wave from what its block found for it.
+template <int Type> double waveSample(const WaveBlock& b, int k, double rate) {
+    using WaveType = Oscillator::WaveType;
+    const float phase = b.phase[k];
+    const float amp = b.amp[k];
+    if constexpr (Type == static_cast<int>(WaveType::Sine)) {
+        const float s = oscillatorSine((double{phase} * TwoPi) / b.period[k]);
+        return orderedProduct(s, amp);
+    } else if constexpr (Type == static_cast<int>(WaveType::Saw)) {
+        const double m = maths::fmodOne((orderedProduct(phase, b.freq[k]) / (rate * 0.5)) * 0.5);
+        return orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
+    } else {
+        return signedAmplitude(amp, squareIsNegative(phase, b.period[k]));
+    }
+}
+
+#if defined(__SSE2__)
+// a * b on both lanes with a's NaN kept where both are NaN, as orderedProduct.
+__m128d orderedProducts(__m128d a, __m128d b) {
+    __asm__("mulpd %1, %0" : "+x"(a) : "x"(b));
+    return a;
+}
+
+__m128d twoDoubles(const float* values) {
+    return _mm_cvtps_pd(
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(values))));
+}
+
+// Samples k and k + 1 of a Sine or Saw, lane by lane the operations of
+// waveSample (IEEE packed arithmetic rounds each lane as the scalar
+// instruction does); lanes that need another path take waveSample.
+template <int Type> __m128d wavePair(const WaveBlock& b, int k, double rate) {
+    using WaveType = Oscillator::WaveType;
+    const __m128d phase = twoDoubles(b.phase + k);
+    const __m128d amp = twoDoubles(b.amp + k);
+    if constexpr (Type == static_cast<int>(WaveType::Sine)) {
+        const __m128d x =
+            _mm_div_pd(_mm_mul_pd(phase, _mm_set1_pd(TwoPi)), _mm_loadu_pd(b.period + k));
+        float s[2];
+        if (maths::detail::fastSinToFloatPair(x, s)) {
+            return orderedProducts(twoDoubles(s), amp);
+        }
+    } else {
+        const __m128d q = _mm_mul_pd(
+            _mm_div_pd(orderedProducts(phase, twoDoubles(b.freq + k)), _mm_set1_pd(rate * 0.5)),
+            _mm_set1_pd(0.5));
+        // fmodOne: q minus its whole part, with q's sign, through 32-bit
+        // integers where q is within their range (the scalar takes 64 bits:
+        // the same whole part there).
+        const __m128d signMask = _mm_set1_pd(-0.0);
+        const __m128d fits = _mm_cmplt_pd(_mm_andnot_pd(signMask, q), _mm_set1_pd(0x1p31));
+        if (_mm_movemask_pd(fits) == 3) {
+            const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(q));
+            const __m128d m =
+                _mm_or_pd(_mm_andnot_pd(signMask, _mm_sub_pd(q, whole)), _mm_and_pd(signMask, q));
+            // 2 m is exact, so fusing it with the subtraction changes nothing.
+            const __m128d t = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(2.0), m), _mm_set1_pd(1.0));
+            return orderedProducts(amp, t);
+        }
+    }
+    return _mm_set_pd(waveSample<Type>(b, k + 1, rate), waveSample<Type>(b, k, rate));
+}
+#endif
+
+// The block's samples into out[0..count-1].
+template <int Type>
+void writeWaves(const WaveBlock& b, int count, double rate, double sign, float* out) {
+    int k = 0;
+#if defined(__SSE2__)
+    if constexpr (Type != static_cast<int>(Oscillator::WaveType::Square)) {
+        for (; k + 1 < count; k += 2) {
+            const __m128d v = _mm_mul_pd(wavePair<Type>(b, k, rate), _mm_set1_pd(sign));
+            _mm_storel_pi(reinterpret_cast<__m64*>(out + k), _mm_cvtpd_ps(v));
+        }
+    }
+#endif
+    for (; k < count; ++k) {
+        out[k] = static_cast<float>(waveSample<Type>(b, k, rate) * sign);
+    }
+}
+
+// The sample loop for one wave type (0: the type chosen per sample, the
+// compact build's one loop). The phase counts samples into the current
+// period; the period is divided anew only when the frequency's bits change.
+// Speed builds find amplitude, frequency, period and phase (the part where
+// each sample depends on the one before) for a block of samples first, then
+// the block's waves, two at a time where SSE2 has it.
 template <int Type>
 void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, float* out, int n) {
     using WaveType = Oscillator::WaveType;
+    constexpr bool Blocks =
+        !maths::detail::CompactBuild && Type != 0 && Type != static_cast<int>(WaveType::Noise);
     const double rate = in.rate;
     float phase = 0.0f;
     float lastFrequency = 0.0f;
     double period = rate / 0.0;
     bool periodKnown = false;
+    WaveBlock block;
+    int blockStart = 0;
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const float ampIn =
@@ -178,19 +280,31 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
             periodKnown = true;
         }
 
-        double v = 0.0;
-        if (wave == WaveType::Sine) {
-            const float s = oscillatorSine((double{phase} * TwoPi) / period);
-            v = orderedProduct(s, amp);
-        } else if (wave == WaveType::Saw) {
-            const double m = maths::fmodOne((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5);
-            v = orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
-        } else if (wave == WaveType::Square) {
-            v = signedAmplitude(amp, squareIsNegative(phase, period));
-        } else if (wave == WaveType::Noise) {
-            v = noiseSample(noise, amp);
+        if constexpr (Blocks) {
+            const int k = i - blockStart;
+            block.phase[k] = phase;
+            block.amp[k] = amp;
+            block.freq[k] = freq;
+            block.period[k] = period;
+            if (k + 1 == WaveBlock::Size || i + 1 == n) {
+                writeWaves<Type>(block, k + 1, rate, in.sign, out + blockStart);
+                blockStart = i + 1;
+            }
+        } else {
+            double v = 0.0;
+            if (wave == WaveType::Sine) {
+                const float s = oscillatorSine((double{phase} * TwoPi) / period);
+                v = orderedProduct(s, amp);
+            } else if (wave == WaveType::Saw) {
+                const double m = maths::fmodOne((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5);
+                v = orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
+            } else if (wave == WaveType::Square) {
+                v = signedAmplitude(amp, squareIsNegative(phase, period));
+            } else if (wave == WaveType::Noise) {
+                v = noiseSample(noise, amp);
+            }
+            out[at] = static_cast<float>(v * in.sign);
         }
-        out[at] = static_cast<float>(v * in.sign);
 
         // The float sum is the double sum rounded to a float: the phase is
         // never negative, and from 1 up the double sum is exact, below it the

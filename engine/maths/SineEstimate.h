@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The plain-double sine estimate behind sinToFloat and sinEnclosure, and the
 // float it decides on its own.
 namespace kilosynth::maths::detail {
@@ -58,5 +62,71 @@ inline float fastSinToFloat(double x) {
     }
     return __builtin_nanf("");
 }
+
+#if defined(__SSE2__)
+// fastSinToFloat of both lanes of x at once, into out[0] and out[1]: the same
+// operations lane by lane (packed IEEE arithmetic rounds each lane as the
+// scalar instruction does), so the same floats. False, with out untouched,
+// when either lane needs anything else: the long way, or the other
+// polynomial than its neighbour's (a quadrant boundary between them).
+inline bool fastSinToFloatPair(__m128d x, float* out) {
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d ax = _mm_and_pd(x, absMask);
+    const __m128d inRange = _mm_and_pd(_mm_cmpge_pd(ax, _mm_set1_pd(TinyLimit)),
+                                       _mm_cmplt_pd(ax, _mm_set1_pd(ReductionLimit)));
+    if (_mm_movemask_pd(inRange) != 3) {
+        return false;
+    }
+    const __m128d shift = _mm_set1_pd(RoundingShift);
+    const __m128d shifted = _mm_add_pd(_mm_mul_pd(ax, _mm_set1_pd(TwoOverPi)), shift);
+    const __m128d kd = _mm_sub_pd(shifted, shift);
+    const __m128i kLanes = _mm_shuffle_epi32(_mm_castpd_si128(shifted), _MM_SHUFFLE(2, 0, 2, 0));
+    const auto k0 = static_cast<unsigned>(_mm_cvtsi128_si32(kLanes));
+    const auto k1 = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_shuffle_epi32(kLanes, 1)));
+    if (((k0 ^ k1) & 1) != 0) {
+        return false;
+    }
+    const __m128d r = _mm_sub_pd(
+        _mm_sub_pd(ax, _mm_mul_pd(kd, _mm_set1_pd(HalfPiA))),
+        _mm_add_pd(_mm_mul_pd(kd, _mm_set1_pd(HalfPiB)), _mm_mul_pd(kd, _mm_set1_pd(HalfPiC))));
+    const __m128d z = _mm_mul_pd(r, r);
+    const __m128d z2 = _mm_mul_pd(z, z);
+    const auto term = [&](double a, double b) { // a + b z
+        return _mm_add_pd(_mm_set1_pd(a), _mm_mul_pd(_mm_set1_pd(b), z));
+    };
+    __m128d y;
+    if ((k0 & 1) != 0) {
+        const __m128d low = _mm_add_pd(term(-0.5, Cos[0]), _mm_mul_pd(z2, term(Cos[1], Cos[2])));
+        const __m128d high = _mm_add_pd(term(Cos[3], Cos[4]), _mm_mul_pd(z2, _mm_set1_pd(Cos[5])));
+        y = _mm_add_pd(_mm_set1_pd(1.0),
+                       _mm_mul_pd(z, _mm_add_pd(low, _mm_mul_pd(_mm_mul_pd(z2, z2), high))));
+    } else {
+        const __m128d low = _mm_add_pd(term(Sin[0], Sin[1]), _mm_mul_pd(z2, term(Sin[2], Sin[3])));
+        const __m128d high = term(Sin[4], Sin[5]);
+        y = _mm_add_pd(
+            r, _mm_mul_pd(r, _mm_mul_pd(z, _mm_add_pd(low, _mm_mul_pd(_mm_mul_pd(z2, z2), high)))));
+    }
+    // fastSinToFloat's test on each lane: the dropped bits not within 2^14
+    // of 2^28 (unsigned, compared as signed after flipping the top bit), and
+    // |y| >= 2^-26.
+    const __m128i dropped =
+        _mm_and_si128(_mm_shuffle_epi32(_mm_castpd_si128(y), _MM_SHUFFLE(2, 0, 2, 0)),
+                      _mm_set1_epi32(0x1FFFFFFF));
+    const __m128i flipped = _mm_xor_si128(_mm_sub_epi32(dropped, _mm_set1_epi32(0x0FFFC000)),
+                                          _mm_set1_epi32(static_cast<int>(0x80000000u)));
+    const __m128i clear = _mm_cmpgt_epi32(flipped, _mm_set1_epi32(static_cast<int>(0x80008000u)));
+    const __m128d large = _mm_cmpge_pd(_mm_and_pd(y, absMask), _mm_set1_pd(0x1p-26));
+    if ((_mm_movemask_ps(_mm_castsi128_ps(clear)) & 3) != 3 || _mm_movemask_pd(large) != 3) {
+        return false;
+    }
+    float f[4];
+    _mm_storeu_ps(f, _mm_cvtpd_ps(y));
+    double lanes[2];
+    _mm_storeu_pd(lanes, x);
+    out[0] = negativeResult(lanes[0], k0, Trig::Sine) ? -f[0] : f[0];
+    out[1] = negativeResult(lanes[1], k1, Trig::Sine) ? -f[1] : f[1];
+    return true;
+}
+#endif
 
 } // namespace kilosynth::maths::detail
