@@ -185,14 +185,38 @@ __m128d twoDoubles(const float* values) {
         _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(values))));
 }
 
-// Samples k and k + 1 of a Sine or Saw, lane by lane the operations of
+// Samples k and k + 1, lane by lane the operations of
 // waveSample (IEEE packed arithmetic rounds each lane as the scalar
 // instruction does); lanes that need another path take waveSample.
 template <int Type> __m128d wavePair(const WaveBlock& b, int k, double rate) {
     using WaveType = Oscillator::WaveType;
     const __m128d phase = twoDoubles(b.phase + k);
     const __m128d amp = twoDoubles(b.amp + k);
-    if constexpr (Type == static_cast<int>(WaveType::Sine)) {
+    if constexpr (Type == static_cast<int>(WaveType::Square)) {
+        // squareIsNegative's division-free test on both lanes, as masks.
+        const __m128d period = _mm_loadu_pd(b.period + k);
+        const __m128d signMask = _mm_set1_pd(-0.0);
+        const __m128d p = _mm_andnot_pd(signMask, period);
+        const __m128d usable = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(p, _mm_set1_pd(0x1p-800)),
+                                                     _mm_cmplt_pd(p, _mm_set1_pd(0x1p800))),
+                                          _mm_cmplt_pd(phase, p));
+        const __m128d flipped = _mm_cmplt_pd(period, _mm_setzero_pd());
+        const __m128d margin = _mm_mul_pd(p, _mm_set1_pd(0x1p-16));
+        const __m128d twice = _mm_add_pd(phase, phase);
+        const __m128d low = _mm_cmplt_pd(twice, _mm_sub_pd(p, margin));
+        const __m128d high = _mm_and_pd(_mm_cmpgt_pd(twice, _mm_add_pd(p, margin)),
+                                        _mm_cmplt_pd(phase, _mm_sub_pd(p, margin)));
+        const __m128d zero = _mm_cmpeq_pd(phase, _mm_setzero_pd());
+        const __m128d tinyNot = _mm_cmpgt_pd(phase, _mm_mul_pd(p, _mm_set1_pd(0x1p-130)));
+        const __m128d lowDecided =
+            _mm_and_pd(low, _mm_or_pd(_mm_or_pd(_mm_andnot_pd(flipped, usable), zero), tinyNot));
+        const __m128d decided = _mm_and_pd(usable, _mm_or_pd(lowDecided, high));
+        if (_mm_movemask_pd(decided) == 3) {
+            const __m128d negative = _mm_or_pd(_mm_andnot_pd(zero, _mm_and_pd(low, flipped)),
+                                               _mm_andnot_pd(flipped, high));
+            return _mm_xor_pd(amp, _mm_and_pd(negative, signMask));
+        }
+    } else if constexpr (Type == static_cast<int>(WaveType::Sine)) {
         const __m128d x =
             _mm_div_pd(_mm_mul_pd(phase, _mm_set1_pd(TwoPi)), _mm_loadu_pd(b.period + k));
         float s[2];
@@ -226,11 +250,9 @@ template <int Type>
 void writeWaves(const WaveBlock& b, int count, double rate, double sign, float* out) {
     int k = 0;
 #if defined(__SSE2__)
-    if constexpr (Type != static_cast<int>(Oscillator::WaveType::Square)) {
-        for (; k + 1 < count; k += 2) {
-            const __m128d v = _mm_mul_pd(wavePair<Type>(b, k, rate), _mm_set1_pd(sign));
-            _mm_storel_pi(reinterpret_cast<__m64*>(out + k), _mm_cvtpd_ps(v));
-        }
+    for (; k + 1 < count; k += 2) {
+        const __m128d v = _mm_mul_pd(wavePair<Type>(b, k, rate), _mm_set1_pd(sign));
+        _mm_storel_pi(reinterpret_cast<__m64*>(out + k), _mm_cvtpd_ps(v));
     }
 #endif
     for (; k < count; ++k) {
@@ -244,7 +266,10 @@ void writeWaves(const WaveBlock& b, int count, double rate, double sign, float* 
 // Speed builds find amplitude, frequency, period and phase (the part where
 // each sample depends on the one before) for a block of samples first, then
 // the block's waves, two at a time where SSE2 has it.
-template <int Type>
+//
+// AmpVaries and FreqVaries are false where nothing modulates that value (no
+// sequencer, no source): it is then the same float at every sample.
+template <int Type, bool AmpVaries = true, bool FreqVaries = true>
 void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, float* out, int n) {
     using WaveType = Oscillator::WaveType;
     constexpr bool Blocks =
@@ -261,7 +286,8 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
         const float ampIn =
             in.sequenced ? static_cast<float>(double{in.base} * double{in.sequencerAmplitude[at]})
                          : in.base;
-        const auto amp = static_cast<float>(in.amplitudeSource.modulate(ampIn, i));
+        const auto amp =
+            AmpVaries ? static_cast<float>(in.amplitudeSource.modulate(ampIn, i)) : in.base;
         const WaveType wave = Type == 0 ? type : static_cast<WaveType>(Type);
         if (Type != 0 && wave == WaveType::Noise) {
             // Noise needs neither the frequency nor the phase.
@@ -272,9 +298,11 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
             in.sequenced ? static_cast<float>(
                                (double{in.sequencerFrequency[at]} * double{in.frequency}) * 0.1)
                          : in.frequency;
-        const auto freq = static_cast<float>(in.frequencySource.modulate(freqIn, i));
+        const auto freq =
+            FreqVaries ? static_cast<float>(in.frequencySource.modulate(freqIn, i)) : in.frequency;
         if (maths::detail::CompactBuild || !periodKnown ||
-            std::bit_cast<std::uint32_t>(freq) != std::bit_cast<std::uint32_t>(lastFrequency)) {
+            (FreqVaries &&
+             std::bit_cast<std::uint32_t>(freq) != std::bit_cast<std::uint32_t>(lastFrequency))) {
             period = rate / double{freq};
             lastFrequency = freq;
             periodKnown = true;
@@ -324,6 +352,23 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
     }
 }
 
+// renderWave for a wave type, specialised for an amplitude and a frequency
+// that nothing modulates.
+template <int Type> void renderSteadyOrNot(const WaveInputs& in, Noise& noise, float* out, int n) {
+    const auto type = static_cast<Oscillator::WaveType>(Type);
+    const bool ampVaries = in.sequenced || !in.amplitudeSource.isNone();
+    const bool freqVaries = in.sequenced || !in.frequencySource.isNone();
+    if (ampVaries && freqVaries) {
+        renderWave<Type, true, true>(in, type, noise, out, n);
+    } else if (ampVaries) {
+        renderWave<Type, true, false>(in, type, noise, out, n);
+    } else if (freqVaries) {
+        renderWave<Type, false, true>(in, type, noise, out, n);
+    } else {
+        renderWave<Type, false, false>(in, type, noise, out, n);
+    }
+}
+
 } // namespace
 
 void Oscillator::render() {
@@ -353,13 +398,13 @@ void Oscillator::render() {
     }
     switch (waveType()) {
     case WaveType::Sine:
-        renderWave<static_cast<int>(WaveType::Sine)>(in, WaveType::Sine, noise, out, n);
+        renderSteadyOrNot<static_cast<int>(WaveType::Sine)>(in, noise, out, n);
         break;
     case WaveType::Saw:
-        renderWave<static_cast<int>(WaveType::Saw)>(in, WaveType::Saw, noise, out, n);
+        renderSteadyOrNot<static_cast<int>(WaveType::Saw)>(in, noise, out, n);
         break;
     case WaveType::Square:
-        renderWave<static_cast<int>(WaveType::Square)>(in, WaveType::Square, noise, out, n);
+        renderSteadyOrNot<static_cast<int>(WaveType::Square)>(in, noise, out, n);
         break;
     case WaveType::Noise:
         renderWave<static_cast<int>(WaveType::Noise)>(in, WaveType::Noise, noise, out, n);
