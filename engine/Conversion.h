@@ -15,7 +15,7 @@ namespace kilosynth {
 inline double clampUnit(double v) {
 #if defined(__SSE2__)
     const __m128d atLeastMinusOne = _mm_max_sd(_mm_set_sd(v), _mm_set_sd(-1.0)); // v > -1 ? v : -1
-    return _mm_cvtsd_f64(_mm_min_sd(atLeastMinusOne, _mm_set_sd(1.0)));        // ... < 1 ? ... : 1
+    return _mm_cvtsd_f64(_mm_min_sd(atLeastMinusOne, _mm_set_sd(1.0))); // ... < 1 ? ... : 1
 #else
     if (v > 1.0) {
         return 1.0;

@@ -2,6 +2,7 @@
 
 #include "engine/Constants.h"
 #include "engine/Conversion.h"
+#include "engine/PackedDoubles.h"
 #include "engine/Patch.h"
 #include "engine/maths/Maths.h"
 
@@ -30,7 +31,7 @@ void overdriveAndWrap(Patch& p, int n) {
     const SourceCurve limitCurve = p.curveOf(p.limitSource);
     const SourceCurve wrapCurve = p.curveOf(p.wrapSource);
     float* mix = p.mix.data();
-    for (int i = 0; i < n; ++i) {
+    const auto overdriveOne = [&](int i) {
         const double x = mix[i];
         const double g = limitCurve.modulate(limit, i);
         const float y = single(clampUnit(x * (g + 1.0)));
@@ -44,6 +45,35 @@ void overdriveAndWrap(Patch& p, int n) {
             a = 4.0 - a;
         }
         mix[i] = single(clampUnit(a - 1.0));
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Two at a time where both folds stay within w < 8 (fmod's inline cases);
+    // a pair with anything else (NaN included) takes the scalar steps.
+    if constexpr (!maths::detail::CompactBuild) {
+        const __m128d one = _mm_set1_pd(1.0);
+        const __m128d two = _mm_set1_pd(2.0);
+        const __m128d four = _mm_set1_pd(4.0);
+        for (; i + 1 < n; i += 2) {
+            const __m128d x = packed::load(mix + i);
+            const __m128d g = packed::modulate(limitCurve, limit, i);
+            const __m128d y = packed::single(packed::clampUnit(_mm_mul_pd(x, _mm_add_pd(g, one))));
+            const __m128d h = packed::modulate(wrapCurve, wrap, i);
+            const __m128d w =
+                packed::magnitude(_mm_add_pd(packed::roundedProducts(_mm_add_pd(h, one), y), one));
+            if (_mm_movemask_pd(_mm_cmplt_pd(w, _mm_set1_pd(8.0))) != 3) {
+                overdriveOne(i);
+                overdriveOne(i + 1);
+                continue;
+            }
+            __m128d a = packed::select(_mm_cmplt_pd(w, four), w, _mm_sub_pd(w, four));
+            a = packed::select(_mm_cmpge_pd(a, two), _mm_sub_pd(four, a), a);
+            packed::store(mix + i, packed::clampUnit(_mm_sub_pd(a, one)));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        overdriveOne(i);
     }
 }
 
@@ -228,7 +258,25 @@ void outputVolume(Patch& p, int n) {
     const float volume = single(p.volume * double{VolumeScale});
     const SourceCurve volumeCurve = p.curveOf(p.volumeSource);
     float* mix = p.mix.data();
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (!maths::detail::CompactBuild) {
+        for (; i + 1 < n; i += 2) {
+            const __m128d base =
+                packed::single(_mm_mul_pd(packed::load(mix + i), _mm_set1_pd(double{volume})));
+            __m128d v = base;
+            if (!volumeCurve.isNone()) {
+                __m128d x = packed::load(volumeCurve.values + i);
+                if (volumeCurve.shifted) {
+                    x = _mm_mul_pd(_mm_add_pd(x, _mm_set1_pd(1.0)), _mm_set1_pd(0.5));
+                }
+                v = packed::orderedProducts(base, x);
+            }
+            packed::store(mix + i, packed::clampUnit(v));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const float base = single(double{mix[i]} * double{volume});
         mix[i] = single(clampUnit(volumeCurve.modulate(base, i)));
     }

@@ -1,6 +1,7 @@
 #include "engine/Patch.h"
 
 #include "engine/Conversion.h"
+#include "engine/PackedDoubles.h"
 #include "engine/maths/CompactBuild.h"
 
 #include <algorithm>
@@ -149,7 +150,20 @@ void Patch::mixOscillators(int n) {
             heard[count++] = oscillator.buffer.data();
         }
     }
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two samples at a time, each summed in the same order from 0.0.
+    if constexpr (!maths::detail::CompactBuild) {
+        for (; i + 1 < n; i += 2) {
+            __m128d sum = _mm_setzero_pd();
+            for (std::size_t k = 0; k < count; ++k) {
+                sum = _mm_add_pd(sum, packed::load(heard[k] + i));
+            }
+            packed::store(mix.data() + i, packed::clampUnit(sum));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
         double sum = 0.0;
         for (std::size_t k = 0; k < count; ++k) {
@@ -160,7 +174,22 @@ void Patch::mixOscillators(int n) {
 }
 
 void Patch::convertToSamples(int n) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Truncated toward zero as the scalar conversion; every value is within
+    // +-32767.5, so 32-bit integers and the saturating pack hold it exactly.
+    if constexpr (!maths::detail::CompactBuild) {
+        for (; i + 1 < n; i += 2) {
+            const __m128d scaled =
+                _mm_mul_pd(packed::clampUnit(packed::load(mix.data() + i)), _mm_set1_pd(32767.5));
+            const __m128i words = _mm_packs_epi32(_mm_cvttpd_epi32(scaled), _mm_setzero_si128());
+            const auto pair = static_cast<std::uint32_t>(_mm_cvtsi128_si32(words));
+            sample[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(pair & 0xFFFFu);
+            sample[static_cast<std::size_t>(i) + 1] = static_cast<std::int16_t>(pair >> 16);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
         sample[at] = sampleFromMix(mix[at]);
     }
