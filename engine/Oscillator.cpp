@@ -1,5 +1,6 @@
 #include "engine/Oscillator.h"
 
+#include "engine/PackedDoubles.h"
 #include "engine/Patch.h"
 #include "engine/maths/Maths.h"
 #include "engine/maths/QuadrantReduction.h"
@@ -174,24 +175,13 @@ template <int Type> double waveSample(const WaveBlock& b, int k, double rate) {
 }
 
 #if defined(__SSE2__)
-// a * b on both lanes with a's NaN kept where both are NaN, as orderedProduct.
-__m128d orderedProducts(__m128d a, __m128d b) {
-    __asm__("mulpd %1, %0" : "+x"(a) : "x"(b));
-    return a;
-}
-
-__m128d twoDoubles(const float* values) {
-    return _mm_cvtps_pd(
-        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(values))));
-}
-
 // Samples k and k + 1, lane by lane the operations of
 // waveSample (IEEE packed arithmetic rounds each lane as the scalar
 // instruction does); lanes that need another path take waveSample.
 template <int Type> __m128d wavePair(const WaveBlock& b, int k, double rate) {
     using WaveType = Oscillator::WaveType;
-    const __m128d phase = twoDoubles(b.phase + k);
-    const __m128d amp = twoDoubles(b.amp + k);
+    const __m128d phase = packed::load(b.phase + k);
+    const __m128d amp = packed::load(b.amp + k);
     if constexpr (Type == static_cast<int>(WaveType::Square)) {
         // squareIsNegative's division-free test on both lanes, as masks.
         const __m128d period = _mm_loadu_pd(b.period + k);
@@ -219,14 +209,15 @@ template <int Type> __m128d wavePair(const WaveBlock& b, int k, double rate) {
     } else if constexpr (Type == static_cast<int>(WaveType::Sine)) {
         const __m128d x =
             _mm_div_pd(_mm_mul_pd(phase, _mm_set1_pd(TwoPi)), _mm_loadu_pd(b.period + k));
-        float s[2];
+        __m128 s;
         if (maths::detail::fastSinToFloatPair(x, s)) {
-            return orderedProducts(twoDoubles(s), amp);
+            return packed::orderedProducts(_mm_cvtps_pd(s), amp);
         }
     } else {
-        const __m128d q = _mm_mul_pd(
-            _mm_div_pd(orderedProducts(phase, twoDoubles(b.freq + k)), _mm_set1_pd(rate * 0.5)),
-            _mm_set1_pd(0.5));
+        const __m128d q =
+            _mm_mul_pd(_mm_div_pd(packed::orderedProducts(phase, packed::load(b.freq + k)),
+                                  _mm_set1_pd(rate * 0.5)),
+                       _mm_set1_pd(0.5));
         // fmodOne: q minus its whole part, with q's sign, through 32-bit
         // integers where q is within their range (the scalar takes 64 bits:
         // the same whole part there).
@@ -238,7 +229,7 @@ template <int Type> __m128d wavePair(const WaveBlock& b, int k, double rate) {
                 _mm_or_pd(_mm_andnot_pd(signMask, _mm_sub_pd(q, whole)), _mm_and_pd(signMask, q));
             // 2 m is exact, so fusing it with the subtraction changes nothing.
             const __m128d t = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(2.0), m), _mm_set1_pd(1.0));
-            return orderedProducts(amp, t);
+            return packed::orderedProducts(amp, t);
         }
     }
     return _mm_set_pd(waveSample<Type>(b, k + 1, rate), waveSample<Type>(b, k, rate));

@@ -64,12 +64,12 @@ inline float fastSinToFloat(double x) {
 }
 
 #if defined(__SSE2__)
-// fastSinToFloat of both lanes of x at once, into out[0] and out[1]: the same
-// operations lane by lane (packed IEEE arithmetic rounds each lane as the
-// scalar instruction does), so the same floats. False, with out untouched,
-// when either lane needs anything else: the long way, or the other
+// fastSinToFloat of both lanes of x at once, as the low two lanes of `out`:
+// the same operations lane by lane (packed IEEE arithmetic rounds each lane
+// as the scalar instruction does), so the same floats. False, with out
+// untouched, when either lane needs anything else: the long way, or the other
 // polynomial than its neighbour's (a quadrant boundary between them).
-inline bool fastSinToFloatPair(__m128d x, float* out) {
+inline bool fastSinToFloatPair(__m128d x, __m128& out) {
     const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
     const __m128d ax = _mm_and_pd(x, absMask);
     const __m128d inRange = _mm_and_pd(_mm_cmpge_pd(ax, _mm_set1_pd(TinyLimit)),
@@ -119,12 +119,13 @@ inline bool fastSinToFloatPair(__m128d x, float* out) {
     if ((_mm_movemask_ps(_mm_castsi128_ps(clear)) & 3) != 3 || _mm_movemask_pd(large) != 3) {
         return false;
     }
-    float f[4];
-    _mm_storeu_ps(f, _mm_cvtpd_ps(y));
-    double lanes[2];
-    _mm_storeu_pd(lanes, x);
-    out[0] = negativeResult(lanes[0], k0, Trig::Sine) ? -f[0] : f[0];
-    out[1] = negativeResult(lanes[1], k1, Trig::Sine) ? -f[1] : f[1];
+    // The sign: quadrants 2 and 3 negate, and so does a negative x; bit 1
+    // of k moved to a float's sign bit, x's sign bit taken from its high half.
+    const __m128i quadrantSign = _mm_slli_epi32(_mm_and_si128(kLanes, _mm_set1_epi32(2)), 30);
+    const __m128i argumentSign =
+        _mm_and_si128(_mm_shuffle_epi32(_mm_castpd_si128(x), _MM_SHUFFLE(3, 1, 3, 1)),
+                      _mm_set1_epi32(static_cast<int>(0x80000000u)));
+    out = _mm_xor_ps(_mm_cvtpd_ps(y), _mm_castsi128_ps(_mm_xor_si128(quadrantSign, argumentSign)));
     return true;
 }
 #endif
