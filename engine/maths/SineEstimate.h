@@ -64,45 +64,103 @@ inline float fastSinToFloat(double x) {
 }
 
 #if defined(__SSE2__)
+// The pair evaluation's constants, each in both lanes, in the order of
+// PairConstant.
+enum PairConstant {
+    PairTinyLimit,
+    PairReductionLimit,
+    PairRoundingShift,
+    PairTwoOverPi,
+    PairHalfPiA,
+    PairHalfPiB,
+    PairHalfPiC,
+    PairMinusHalf,
+    PairCos0,
+    PairOne = PairCos0 + 6,
+    PairSin0,
+    PairSmallest = PairSin0 + 6,
+    PairConstantCount
+};
+struct alignas(16) PairConstants {
+    double lanes[PairConstantCount][2];
+};
+inline constexpr PairConstants SinePairConstants = {{
+    {TinyLimit, TinyLimit},
+    {ReductionLimit, ReductionLimit},
+    {RoundingShift, RoundingShift},
+    {TwoOverPi, TwoOverPi},
+    {HalfPiA, HalfPiA},
+    {HalfPiB, HalfPiB},
+    {HalfPiC, HalfPiC},
+    {-0.5, -0.5},
+    {Cos[0], Cos[0]},
+    {Cos[1], Cos[1]},
+    {Cos[2], Cos[2]},
+    {Cos[3], Cos[3]},
+    {Cos[4], Cos[4]},
+    {Cos[5], Cos[5]},
+    {1.0, 1.0},
+    {Sin[0], Sin[0]},
+    {Sin[1], Sin[1]},
+    {Sin[2], Sin[2]},
+    {Sin[3], Sin[3]},
+    {Sin[4], Sin[4]},
+    {Sin[5], Sin[5]},
+    {0x1p-26, 0x1p-26},
+}};
+
 // fastSinToFloat of both lanes of x at once, as the low two lanes of `out`:
 // the same operations lane by lane (packed IEEE arithmetic rounds each lane
 // as the scalar instruction does), so the same floats. False, with out
 // untouched, when either lane needs anything else: the long way, or the other
 // polynomial than its neighbour's (a quadrant boundary between them).
 inline bool fastSinToFloatPair(__m128d x, __m128& out) {
+    // Read through a pointer the optimiser cannot see into, so that each
+    // constant is one load (mostly an operand of its instruction) rather
+    // than a scalar rebuilt into both lanes inside the sample loop.
+    const double(*table)[2] = SinePairConstants.lanes;
+    __asm__("" : "+r"(table));
+    const auto c = [table](PairConstant which) { return _mm_load_pd(table[which]); };
     const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
     const __m128d ax = _mm_and_pd(x, absMask);
-    const __m128d inRange = _mm_and_pd(_mm_cmpge_pd(ax, _mm_set1_pd(TinyLimit)),
-                                       _mm_cmplt_pd(ax, _mm_set1_pd(ReductionLimit)));
+    const __m128d inRange =
+        _mm_and_pd(_mm_cmpge_pd(ax, c(PairTinyLimit)), _mm_cmplt_pd(ax, c(PairReductionLimit)));
     if (_mm_movemask_pd(inRange) != 3) {
         return false;
     }
-    const __m128d shift = _mm_set1_pd(RoundingShift);
-    const __m128d shifted = _mm_add_pd(_mm_mul_pd(ax, _mm_set1_pd(TwoOverPi)), shift);
-    const __m128d kd = _mm_sub_pd(shifted, shift);
+    const __m128d shifted = _mm_add_pd(_mm_mul_pd(ax, c(PairTwoOverPi)), c(PairRoundingShift));
+    const __m128d kd = _mm_sub_pd(shifted, c(PairRoundingShift));
     const __m128i kLanes = _mm_shuffle_epi32(_mm_castpd_si128(shifted), _MM_SHUFFLE(2, 0, 2, 0));
     const auto k0 = static_cast<unsigned>(_mm_cvtsi128_si32(kLanes));
     const auto k1 = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_shuffle_epi32(kLanes, 1)));
     if (((k0 ^ k1) & 1) != 0) {
         return false;
     }
-    const __m128d r = _mm_sub_pd(
-        _mm_sub_pd(ax, _mm_mul_pd(kd, _mm_set1_pd(HalfPiA))),
-        _mm_add_pd(_mm_mul_pd(kd, _mm_set1_pd(HalfPiB)), _mm_mul_pd(kd, _mm_set1_pd(HalfPiC))));
+    const __m128d r =
+        _mm_sub_pd(_mm_sub_pd(ax, _mm_mul_pd(kd, c(PairHalfPiA))),
+                   _mm_add_pd(_mm_mul_pd(kd, c(PairHalfPiB)), _mm_mul_pd(kd, c(PairHalfPiC))));
     const __m128d z = _mm_mul_pd(r, r);
     const __m128d z2 = _mm_mul_pd(z, z);
-    const auto term = [&](double a, double b) { // a + b z
-        return _mm_add_pd(_mm_set1_pd(a), _mm_mul_pd(_mm_set1_pd(b), z));
+    const auto term = [&](PairConstant a, PairConstant b) { // a + b z
+        return _mm_add_pd(c(a), _mm_mul_pd(c(b), z));
+    };
+    const auto coefficient = [](PairConstant first, int i) {
+        return static_cast<PairConstant>(first + i);
     };
     __m128d y;
     if ((k0 & 1) != 0) {
-        const __m128d low = _mm_add_pd(term(-0.5, Cos[0]), _mm_mul_pd(z2, term(Cos[1], Cos[2])));
-        const __m128d high = _mm_add_pd(term(Cos[3], Cos[4]), _mm_mul_pd(z2, _mm_set1_pd(Cos[5])));
-        y = _mm_add_pd(_mm_set1_pd(1.0),
+        const __m128d low =
+            _mm_add_pd(term(PairMinusHalf, PairCos0),
+                       _mm_mul_pd(z2, term(coefficient(PairCos0, 1), coefficient(PairCos0, 2))));
+        const __m128d high = _mm_add_pd(term(coefficient(PairCos0, 3), coefficient(PairCos0, 4)),
+                                        _mm_mul_pd(z2, c(coefficient(PairCos0, 5))));
+        y = _mm_add_pd(c(PairOne),
                        _mm_mul_pd(z, _mm_add_pd(low, _mm_mul_pd(_mm_mul_pd(z2, z2), high))));
     } else {
-        const __m128d low = _mm_add_pd(term(Sin[0], Sin[1]), _mm_mul_pd(z2, term(Sin[2], Sin[3])));
-        const __m128d high = term(Sin[4], Sin[5]);
+        const __m128d low =
+            _mm_add_pd(term(PairSin0, coefficient(PairSin0, 1)),
+                       _mm_mul_pd(z2, term(coefficient(PairSin0, 2), coefficient(PairSin0, 3))));
+        const __m128d high = term(coefficient(PairSin0, 4), coefficient(PairSin0, 5));
         y = _mm_add_pd(
             r, _mm_mul_pd(r, _mm_mul_pd(z, _mm_add_pd(low, _mm_mul_pd(_mm_mul_pd(z2, z2), high)))));
     }
@@ -115,7 +173,7 @@ inline bool fastSinToFloatPair(__m128d x, __m128& out) {
     const __m128i flipped = _mm_xor_si128(_mm_sub_epi32(dropped, _mm_set1_epi32(0x0FFFC000)),
                                           _mm_set1_epi32(static_cast<int>(0x80000000u)));
     const __m128i clear = _mm_cmpgt_epi32(flipped, _mm_set1_epi32(static_cast<int>(0x80008000u)));
-    const __m128d large = _mm_cmpge_pd(_mm_and_pd(y, absMask), _mm_set1_pd(0x1p-26));
+    const __m128d large = _mm_cmpge_pd(_mm_and_pd(y, absMask), c(PairSmallest));
     if ((_mm_movemask_ps(_mm_castsi128_ps(clear)) & 3) != 3 || _mm_movemask_pd(large) != 3) {
         return false;
     }
