@@ -182,45 +182,25 @@ float flangerTap(int i, double s, float depth) {
 }
 
 // The taps of samples start .. start + count - 1 (at most 64). The tap is a
-// float near i, monotone in the sine, so a sine known only within bounds
-// gives the exact tap wherever both bounds give the same one; the rare rest
-// computes the correctly rounded sine. The bounds come from the Taylor
-// series around the block's first angle a0 = start * sweep: for an angle
-// a0 + d (d exact by Sterbenz's lemma, both being multiples of sweep within
-// a factor 2, or a0 = 0), sin a0 + d cos a0 - d^2/2 sin a0 - d^3/6 cos a0 is
-// within d^4/24 of the sine, and the correctly rounded anchors and the
-// evaluation's roundings add below 2^-49. Where the block spans too wide an
-// angle for that to decide, each sample takes the sine's own enclosure.
+// float near i and never rises as the sine does, so a sine known only within
+// bounds gives the exact tap wherever both bounds give the same one; the rare
+// rest computes the correctly rounded sine.
 void flangerTaps(int start, int count, float sweep, float depth, float* taps) {
-    const double a0 = start * double{sweep};
-    const double span = (start + count - 1) * double{sweep} - a0;
-    if (!maths::detail::CompactBuild && span < 0x1p-4) {
-        const double s0 = maths::sin(a0);
-        const double c0 = maths::cos(a0);
-        const double halfS0 = -0.5 * s0;
-        const double sixthC0 = -(c0 / 6.0);
-        const double span2 = span * span;
-        const double bound = span2 * span2 * 0.0417 + 0x1p-48;
+    if constexpr (maths::detail::CompactBuild) {
+        // Less code: the sine itself, one sample at a time.
         for (int k = 0; k < count; ++k) {
-            const int i = start + k;
-            const double angle = i * double{sweep};
-            const double d = angle - a0;
-            const double y = s0 + d * (c0 + d * (halfS0 + d * sixthC0));
-            const float tap = flangerTap(i, y + bound, depth);
-            taps[k] = flangerTap(i, y - bound, depth) == tap
-                          ? tap
-                          : flangerTap(i, maths::sin(angle), depth);
+            taps[k] = flangerTap(start + k, maths::sin((start + k) * double{sweep}), depth);
         }
         return;
     }
+    maths::SineEnclosure sines[64];
+    maths::sinSweepEnclosures(start, count, sweep, sines);
     for (int k = 0; k < count; ++k) {
         const int i = start + k;
-        const double angle = i * double{sweep};
-        const maths::SineEnclosure sine = maths::sinEnclosure(angle);
-        const float tap = flangerTap(i, sine.hi, depth);
-        taps[k] = sine.lo == sine.hi || flangerTap(i, sine.lo, depth) == tap
+        const float tap = flangerTap(i, sines[k].hi, depth);
+        taps[k] = sines[k].lo == sines[k].hi || flangerTap(i, sines[k].lo, depth) == tap
                       ? tap
-                      : flangerTap(i, maths::sin(angle), depth);
+                      : flangerTap(i, maths::sin(i * double{sweep}), depth);
     }
 }
 
@@ -236,7 +216,7 @@ void flanger(Patch& p, int n) {
     const float sweep = single(p.flangerRate * 0.05 / n);
     const float depth = single(p.flangerDelay * 0.25);
     float* mix = p.mix.data();
-    constexpr int TapBlock = 64;
+    constexpr int TapBlock = maths::detail::CompactBuild ? 1 : 64;
     float taps[TapBlock];
     for (int start = 0; start < n - 1; start += TapBlock) {
         const int count = std::min(TapBlock, n - 1 - start);

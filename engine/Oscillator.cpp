@@ -3,8 +3,6 @@
 #include "engine/PackedDoubles.h"
 #include "engine/Patch.h"
 #include "engine/maths/Maths.h"
-#include "engine/maths/QuadrantReduction.h"
-#include "engine/maths/SineEstimate.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,57 +32,16 @@ double Oscillator::sampleAt(std::int32_t index) const {
 
 namespace {
 
-// sinToFloat with its quick path inline in the sample loop.
-float oscillatorSine(double x) {
-    if constexpr (!maths::detail::CompactBuild) {
-        const float f = maths::detail::fastSinToFloat(x);
-        if (f == f) {
-            return f;
-        }
-    }
-    return maths::sinToFloat(x);
-}
-
-// Whether sin(x) < 0 as a float, mostly without computing sin. The sine of
-// a nonzero real never rounds across zero, and rounds to a zero float only
-// below 2^-150. On [0, 2 pi] the double decides on its own: Pi and TwoPi are
-// the doubles just below pi and 2 pi, so sin is positive (or zero at 0) up to
-// Pi and at least 10^-16 below zero after it. Elsewhere the quadrant
-// reduction of the fast sine (r within 2^-66.9 of the true remainder) gives
-// the sign as long as an even quadrant's r is not near 0. What is left, NaN
-// included, asks sin.
-bool sineIsNegative(double x) {
-    if constexpr (maths::detail::CompactBuild) {
-        return maths::sinToFloat(x) < 0.0f; // less code, the same answer
-    }
-    using namespace maths::detail;
-    constexpr double Pi = 3.141592653589793;
-    if (x >= 0.0 && x <= TwoPi) {
-        return x > Pi;
-    }
-    const double ax = __builtin_fabs(x);
-    if (ax >= TinyLimit && ax < ReductionLimit) {
-        const Quadrant q = nearestQuadrant(ax);
-        const double r = (ax - q.kd * HalfPiA) - (q.kd * HalfPiB + q.kd * HalfPiC);
-        const bool cosine = (q.k & 1) != 0;
-        if (cosine || __builtin_fabs(r) > 0x1p-60) {
-            // sin |x| is cos r or sin r, negated in quadrants 2 and 3.
-            const bool negativeForAbs = ((q.k & 2) != 0) != (!cosine && r < 0.0);
-            return negativeForAbs != (x < 0.0);
-        }
-    }
-    return maths::sinToFloat(x) < 0.0f;
-}
-
 // Whether the Square's sine, sin((phase * 2 pi) / period) as a float, is
 // negative, decided without the division wherever the phase lies clearly
 // inside one half of a period. With u = phase / |period| the computed
 // argument is 2 pi u (1 + e), |e| < 2^-50: u below 1/2 - 2^-17 puts it in
-// [0, Pi], u in [1/2 + 2^-17, 1 - 2^-16] in (Pi, TwoPi) (sineIsNegative's
-// own ranges). A negative period negates the argument, which turns a sine
+// [0, Pi], u in [1/2 + 2^-17, 1 - 2^-16] in (Pi, TwoPi), where the sine's
+// sign is the argument's half of the period (Pi and TwoPi being the doubles
+// just below pi and 2 pi). A negative period negates the argument, which turns a sine
 // in (0, Pi] negative unless it is too small for a float (u below 2^-130).
 // Everything else (a phase past the period, a zero, infinite, tiny or NaN
-// period) divides and asks sineIsNegative.
+// period) divides and asks the maths.
 bool squareIsNegative(float phase, double period) {
     const double p = __builtin_fabs(period);
     const double ph = phase;
@@ -92,7 +49,7 @@ bool squareIsNegative(float phase, double period) {
         // Decided without branches: a modulated period makes the halves
         // alternate at random.
         const bool flipped = period < 0.0;
-        const double margin = p * 0x1p-16;
+        const double margin = roundedProduct(p, 0x1p-16);
         const bool low = ph + ph < p - margin;
         const bool high = (ph + ph > p + margin) & (ph < p - margin);
         const bool lowDecided = low & (!flipped | (ph == 0.0) | (ph > p * 0x1p-130));
@@ -100,7 +57,7 @@ bool squareIsNegative(float phase, double period) {
             return (low & flipped & (ph != 0.0)) | (high & !flipped);
         }
     }
-    return sineIsNegative((ph * TwoPi) / period);
+    return maths::sinToFloatIsNegative((ph * TwoPi) / period);
 }
 
 // amp, negated when `negative`: the sign bit flipped, as -amp does.
@@ -156,6 +113,7 @@ struct WaveBlock {
     float amp[Size];
     float freq[Size];
     double period[Size];
+    float sine[Size]; // a Sine's sin((phase * 2 pi) / period), as a float
 };
 
 // One sample of the wave from what its block found for it.
@@ -164,8 +122,7 @@ template <int Type> double waveSample(const WaveBlock& b, int k, double rate) {
     const float phase = b.phase[k];
     const float amp = b.amp[k];
     if constexpr (Type == static_cast<int>(WaveType::Sine)) {
-        const float s = oscillatorSine((double{phase} * TwoPi) / b.period[k]);
-        return orderedProduct(s, amp);
+        return orderedProduct(b.sine[k], amp);
     } else if constexpr (Type == static_cast<int>(WaveType::Saw)) {
         const double m = maths::fmodOne((orderedProduct(phase, b.freq[k]) / (rate * 0.5)) * 0.5);
         return orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
@@ -191,7 +148,7 @@ template <int Type> __m128d wavePair(const WaveBlock& b, int k, double rate) {
                                                      _mm_cmplt_pd(p, _mm_set1_pd(0x1p800))),
                                           _mm_cmplt_pd(phase, p));
         const __m128d flipped = _mm_cmplt_pd(period, _mm_setzero_pd());
-        const __m128d margin = _mm_mul_pd(p, _mm_set1_pd(0x1p-16));
+        const __m128d margin = packed::roundedProducts(p, _mm_set1_pd(0x1p-16));
         const __m128d twice = _mm_add_pd(phase, phase);
         const __m128d low = _mm_cmplt_pd(twice, _mm_sub_pd(p, margin));
         const __m128d high = _mm_and_pd(_mm_cmpgt_pd(twice, _mm_add_pd(p, margin)),
@@ -207,12 +164,7 @@ template <int Type> __m128d wavePair(const WaveBlock& b, int k, double rate) {
             return _mm_xor_pd(amp, _mm_and_pd(negative, signMask));
         }
     } else if constexpr (Type == static_cast<int>(WaveType::Sine)) {
-        const __m128d x =
-            _mm_div_pd(_mm_mul_pd(phase, _mm_set1_pd(TwoPi)), _mm_loadu_pd(b.period + k));
-        __m128 s;
-        if (maths::detail::fastSinToFloatPair(x, s)) {
-            return packed::orderedProducts(_mm_cvtps_pd(s), amp);
-        }
+        return packed::orderedProducts(packed::load(b.sine + k), amp);
     } else {
         const __m128d q =
             _mm_mul_pd(_mm_div_pd(packed::orderedProducts(phase, packed::load(b.freq + k)),
@@ -227,8 +179,8 @@ template <int Type> __m128d wavePair(const WaveBlock& b, int k, double rate) {
             const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(q));
             const __m128d m =
                 _mm_or_pd(_mm_andnot_pd(signMask, _mm_sub_pd(q, whole)), _mm_and_pd(signMask, q));
-            // 2 m is exact, so fusing it with the subtraction changes nothing.
-            const __m128d t = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(2.0), m), _mm_set1_pd(1.0));
+            const __m128d t =
+                _mm_sub_pd(packed::roundedProducts(_mm_set1_pd(2.0), m), _mm_set1_pd(1.0));
             return packed::orderedProducts(amp, t);
         }
     }
@@ -236,9 +188,27 @@ template <int Type> __m128d wavePair(const WaveBlock& b, int k, double rate) {
 }
 #endif
 
+// A Sine block's sines, all at once from the maths.
+void findSines(WaveBlock& b, int count) {
+    double x[WaveBlock::Size];
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 1 < count; k += 2) {
+        _mm_storeu_pd(x + k, _mm_div_pd(_mm_mul_pd(packed::load(b.phase + k), _mm_set1_pd(TwoPi)),
+                                        _mm_loadu_pd(b.period + k)));
+    }
+#endif
+    for (; k < count; ++k) {
+        x[k] = (double{b.phase[k]} * TwoPi) / b.period[k];
+    }
+    maths::sinToFloats(x, b.sine, count);
+}
+
 // The block's samples into out[0..count-1].
-template <int Type>
-void writeWaves(const WaveBlock& b, int count, double rate, double sign, float* out) {
+template <int Type> void writeWaves(WaveBlock& b, int count, double rate, double sign, float* out) {
+    if constexpr (Type == static_cast<int>(Oscillator::WaveType::Sine)) {
+        findSines(b, count);
+    }
     int k = 0;
 #if defined(__SSE2__)
     for (; k + 1 < count; k += 2) {
@@ -312,7 +282,7 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
         } else {
             double v = 0.0;
             if (wave == WaveType::Sine) {
-                const float s = oscillatorSine((double{phase} * TwoPi) / period);
+                const float s = maths::sinToFloat((double{phase} * TwoPi) / period);
                 v = orderedProduct(s, amp);
             } else if (wave == WaveType::Saw) {
                 const double m = maths::fmodOne((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5);

@@ -41,6 +41,19 @@ inline SineEnclosure sinEnclosure(double x) {
     const double s = std::sin(x);
     return {s, s};
 }
+inline void sinToFloats(const double* x, float* out, int count) {
+    for (int k = 0; k < count; ++k) {
+        out[k] = static_cast<float>(std::sin(x[k]));
+    }
+}
+inline bool sinToFloatIsNegative(double x) {
+    return static_cast<float>(std::sin(x)) < 0.0f;
+}
+inline void sinSweepEnclosures(int start, int count, float step, SineEnclosure* out) {
+    for (int k = 0; k < count; ++k) {
+        out[k] = sinEnclosure((start + k) * double{step});
+    }
+}
 inline double fmod(double x, double y) {
     return std::fmod(x, y);
 }
@@ -76,6 +89,18 @@ struct SineEnclosure {
     double hi;
 };
 [[gnu::const]] SineEnclosure sinEnclosure(double x);
+
+// out[k] = sinToFloat(x[k]) for k < count, two at a time where SSE2 has it.
+void sinToFloats(const double* x, float* out, int count);
+
+// Whether sinToFloat(x) < 0, mostly decided without the sine.
+[[gnu::const]] bool sinToFloatIsNegative(double x);
+
+// Bounds on the sines of the angles i * step (the double product) for
+// i = start .. start + count - 1, count at most 64 and start * step from 0 up:
+// out[k].lo <= sin((start + k) * step) <= out[k].hi, about 2^-40 apart, or
+// both the sine itself where no quick bound is at hand.
+void sinSweepEnclosures(int start, int count, float step, SineEnclosure* out);
 
 // The double nearest 1.0594630943592953^k (that double is the one nearest the
 // twelfth root of 2), for -255 <= k <= 255.
