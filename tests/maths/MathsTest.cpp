@@ -1,10 +1,12 @@
 #include "engine/maths/Maths.h"
 
+#include "engine/Constants.h"
 #include "engine/maths/SineEstimate.h"
 #include "engine/maths/TrigonometryPaths.h"
 #include "tests/maths/ArgumentFamilies.h"
 #include "tests/support/CaseName.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -126,6 +128,126 @@ TEST(Trigonometry, FastPathsAgreeWithTheExactPath) {
     // all, the comparison above would prove nothing.
     EXPECT_GT(fastAnswers, 30000);
 }
+
+// Arguments for the block, sign and enclosure functions: the families above,
+// consecutive oscillator phases (pairs mostly in one quadrant, some across a
+// boundary), the doubles around pi and 2 pi, and what no quick path takes.
+std::vector<double> blockArguments() {
+    std::vector<double> args = crossCheckArguments();
+    for (const double period : {7.3, 100.25, 2205.0, -441.0}) {
+        for (int k = 0; k < 3000; ++k) {
+            args.push_back((k * TwoPi) / period);
+        }
+    }
+    for (const double x : {3.141592653589793, 6.283185307179586, 9.42477796076938}) {
+        double below = x;
+        double above = x;
+        for (int k = 0; k < 8; ++k) {
+            args.push_back(below);
+            args.push_back(above);
+            args.push_back(-above);
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 100.0);
+        }
+    }
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const double x : {0.0, -0.0, 0x1p-1074, -0x1p-30, 0x1p20, -0x1p40, 1e300, infinity,
+                           -infinity, std::numeric_limits<double>::quiet_NaN()}) {
+        args.push_back(x);
+    }
+    return args;
+}
+
+TEST(SineBlocks, EqualSinToFloatOneByOne) {
+    const std::vector<double> args = blockArguments();
+    // From every offset, so that each argument is a pair's first and second lane.
+    for (std::size_t offset = 0; offset < 2; ++offset) {
+        const auto count = static_cast<int>(args.size() - offset);
+        std::vector<float> out(args.size());
+        maths::sinToFloats(args.data() + offset, out.data(), count);
+        for (int k = 0; k < count; ++k) {
+            const double x = args[offset + static_cast<std::size_t>(k)];
+            const float want = maths::sinToFloat(x);
+            ASSERT_TRUE(bits(out[static_cast<std::size_t>(k)]) == bits(want) ||
+                        (std::isnan(want) && std::isnan(out[static_cast<std::size_t>(k)])))
+                << std::hexfloat << x;
+        }
+    }
+}
+
+#if defined(__SSE2__)
+TEST(SineBlocks, PairPathDecidesConsecutivePhasesAndDeclinesAcrossAQuadrant) {
+    __m128 pair;
+    // Two neighbouring phases of a 220 Hz wave, both in the first quadrant.
+    const double x0 = (10.0 * TwoPi) / (44100.0 / 220.0);
+    const double x1 = (11.0 * TwoPi) / (44100.0 / 220.0);
+    ASSERT_TRUE(maths::detail::fastSinToFloatPair(_mm_set_pd(x1, x0), pair));
+    float lanes[4];
+    _mm_storeu_ps(lanes, pair);
+    EXPECT_EQ(bits(lanes[0]), bits(maths::sinToFloat(x0)));
+    EXPECT_EQ(bits(lanes[1]), bits(maths::sinToFloat(x1)));
+    // One lane each side of pi/4: the sine and the cosine polynomial.
+    EXPECT_FALSE(maths::detail::fastSinToFloatPair(_mm_set_pd(0.8, 0.7), pair));
+}
+#endif
+
+TEST(SineSign, AgreesWithTheFloatSine) {
+    for (const double x : blockArguments()) {
+        ASSERT_EQ(maths::sinToFloatIsNegative(x), maths::sinToFloat(x) < 0.0f)
+            << std::hexfloat << x;
+    }
+}
+
+TEST(SineEnclosure, HoldsTheCorrectlyRoundedSine) {
+    int tight = 0;
+    for (const double x : blockArguments()) {
+        const maths::SineEnclosure e = maths::sinEnclosure(x);
+        const double s = maths::sin(x);
+        if (std::isnan(s)) {
+            ASSERT_TRUE(std::isnan(e.lo) && std::isnan(e.hi)) << std::hexfloat << x;
+            continue;
+        }
+        ASSERT_LE(e.lo, s) << std::hexfloat << x;
+        ASSERT_GE(e.hi, s) << std::hexfloat << x;
+        ASSERT_LE(e.hi - e.lo, 0x1p-37) << std::hexfloat << x;
+        tight += e.lo != e.hi ? 1 : 0;
+    }
+    // Bounds that always collapse onto the sine itself would prove nothing.
+    EXPECT_GT(tight, 40000);
+}
+
+struct SweepCase {
+    const char* name;
+    int samples;
+    double rate; // the flanger's 0..255
+};
+
+const SweepCase SweepCases[] = {
+    {"LongSlow", 38912, 30.0},
+    {"LongFastest", 38912, 255.0},
+    {"ShortFastest", 1024, 255.0}, // too wide for the series: each angle on its own
+    {"NoSweep", 4096, 0.0},
+};
+
+class SineSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(SineSweep, BoundsHoldTheSineOfEveryAngle) {
+    const SweepCase& c = GetParam();
+    const auto step = static_cast<float>(c.rate * 0.05 / c.samples);
+    maths::SineEnclosure bounds[64];
+    for (int start = 0; start < c.samples; start += 64) {
+        const int count = std::min(64, c.samples - start);
+        maths::sinSweepEnclosures(start, count, step, bounds);
+        for (int k = 0; k < count; ++k) {
+            const double s = maths::sin((start + k) * double{step});
+            ASSERT_LE(bounds[k].lo, s) << start + k;
+            ASSERT_GE(bounds[k].hi, s) << start + k;
+            ASSERT_LE(bounds[k].hi - bounds[k].lo, 0x1p-24) << start + k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maths, SineSweep, ::testing::ValuesIn(SweepCases), test::CaseName());
 
 // fmod is exact by definition, so the C library's is an independent reference.
 struct RemainderCase {
