@@ -2,10 +2,6 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace kilosynth {
 
 // The engine's one clamp rule: above 1 becomes 1; anything not >= -1 (NaN
@@ -13,9 +9,14 @@ namespace kilosynth {
 // operand for NaN, rather than branches that a clipping signal would keep
 // mispredicting.
 inline double clampUnit(double v) {
-#if defined(__SSE2__)
-    const __m128d atLeastMinusOne = _mm_max_sd(_mm_set_sd(v), _mm_set_sd(-1.0)); // v > -1 ? v : -1
-    return _mm_cvtsd_f64(_mm_min_sd(atLeastMinusOne, _mm_set_sd(1.0))); // ... < 1 ? ... : 1
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+    // As instructions: compilers fold the max and min intrinsics of constants
+    // without their NaN rule.
+    const double lower = -1.0;
+    const double upper = 1.0;
+    __asm__("maxsd %1, %0" : "+x"(v) : "x"(lower)); // v > -1 ? v : -1
+    __asm__("minsd %1, %0" : "+x"(v) : "x"(upper)); // v < 1 ? v : 1
+    return v;
 #else
     if (v > 1.0) {
         return 1.0;

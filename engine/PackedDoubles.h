@@ -47,7 +47,13 @@ inline __m128d roundedProducts(__m128d a, __m128d b) {
 // clampUnit on both lanes: max then min, which keep their second operand for
 // NaN, so NaN becomes -1.
 inline __m128d clampUnit(__m128d v) {
-    return _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-1.0)), _mm_set1_pd(1.0));
+    // As instructions: compilers fold the intrinsics of constants without
+    // their NaN rule.
+    const __m128d lower = _mm_set1_pd(-1.0);
+    const __m128d upper = _mm_set1_pd(1.0);
+    __asm__("maxpd %1, %0" : "+x"(v) : "x"(lower));
+    __asm__("minpd %1, %0" : "+x"(v) : "x"(upper));
+    return v;
 }
 
 // |v| on both lanes.
