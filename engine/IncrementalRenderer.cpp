@@ -94,6 +94,7 @@ void IncrementalRenderer::render(Patch& patch) {
         for (auto& inputs : stageInputs) {
             inputs.recorded = false;
         }
+        coefficientsKept.fill(false);
         rendered = &patch;
         length = patch.length;
         rateBits = rate;
@@ -157,10 +158,11 @@ void IncrementalRenderer::render(Patch& patch) {
     int first = mixChanged ? 0 : MasterChain::StageCount;
     for (int k = 0; k < MasterChain::StageCount; ++k) {
         const auto stage = static_cast<MasterChain::Stage>(k);
-        const bool changed =
-            stageInputs[static_cast<std::size_t>(k)].changedTo(stageSettings(patch, stage));
-        if (changed && k < first) {
-            first = k;
+        const auto at = static_cast<std::size_t>(k);
+        const bool changed = stageInputs[at].changedTo(stageSettings(patch, stage));
+        if (changed) {
+            coefficientsKept[at] = false;
+            first = std::min(first, k);
         }
     }
     if (first == MasterChain::StageCount) {
@@ -170,9 +172,14 @@ void IncrementalRenderer::render(Patch& patch) {
         const auto& kept = mixBeforeStage[static_cast<std::size_t>(first)];
         std::copy_n(kept.begin(), count, patch.mix.begin());
     }
+    // A stage that runs again only because its input changed reuses what it
+    // computed from its settings last time.
     for (int k = first; k < MasterChain::StageCount; ++k) {
-        std::copy_n(patch.mix.begin(), count, mixBeforeStage[static_cast<std::size_t>(k)].begin());
-        patch.masterChain.runStage(patch, static_cast<MasterChain::Stage>(k));
+        const auto at = static_cast<std::size_t>(k);
+        std::copy_n(patch.mix.begin(), count, mixBeforeStage[at].begin());
+        patch.masterChain.runStage(patch, static_cast<MasterChain::Stage>(k), coefficients,
+                                   coefficientsKept[at]);
+        coefficientsKept[at] = true;
     }
     patch.convertToSamples(n);
 }

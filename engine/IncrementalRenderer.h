@@ -2,6 +2,7 @@
 
 #include "engine/Constants.h"
 #include "engine/MasterChain.h"
+#include "engine/StageCoefficients.h"
 
 #include <array>
 #include <cstddef>
@@ -21,8 +22,9 @@ class Patch;
 // It knows the buffers only through its own renders (a different Patch is
 // rendered whole): after anything else writes them (a load clearing them,
 // Patch::render, another renderer), call forget() so that the next render is
-// a whole one. Holds seven buffers of MaxSamples floats (a little over a
-// megabyte): allocate it with its Patch. The player's archive carries it too, so it calls nothing
+// a whole one. Holds seven buffers of MaxSamples floats and the resonance's
+// and flanger's coefficients (about two megabytes): allocate it with its
+// Patch. The player's archive carries it too, so it calls nothing
 // from the C library beyond memmove.
 class IncrementalRenderer {
 public:
@@ -84,6 +86,10 @@ private:
     std::array<std::array<float, MaxSamples>, MasterChain::StageCount> mixBeforeStage{};
     // An oscillator's curve before it renders again.
     std::array<float, MaxSamples> previousCurve{};
+    // What the resonance and the flanger computed from their settings alone,
+    // valid per stage while its recorded settings hold.
+    StageCoefficients coefficients{};
+    std::array<bool, MasterChain::StageCount> coefficientsKept{};
 };
 
 } // namespace kilosynth

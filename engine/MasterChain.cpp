@@ -4,6 +4,7 @@
 #include "engine/Conversion.h"
 #include "engine/PackedDoubles.h"
 #include "engine/Patch.h"
+#include "engine/StageCoefficients.h"
 #include "engine/maths/Maths.h"
 
 #include <algorithm>
@@ -105,12 +106,27 @@ void lowPass(Patch& p, int n) {
     }
 }
 
+// One sample of the resonance: the mix value in `sample` filtered with gain
+// k and damping factor, the state in s0 (rate of change) and s1 (output).
+void resonanceStep(float& sample, double k, double factor, float& s0, float& s1) {
+    const double x = sample;
+    const double v = roundedProduct(k, x - double{s1}) + double{s0};
+    s0 = single(v);
+    s1 = single(v + double{s1});
+    sample = s1;
+    s0 = single(double{s0} * factor);
+}
+
 // Two-state resonant low-pass. A frequency or resonance of 0 divides by zero
 // and turns the rest of the signal into NaN, which the volume stage clamps.
 // The cosine (with what follows from it alone) and the damping factor are
 // computed anew only when the bits of the frequency or the resonance they come
 // from change, which a constant or an envelope's flat stretch leaves alone.
-void resonance(Patch& p, int n) {
+// With Record, the gain and damping of every sample go to gainOut and
+// dampingOut as well. Computed in the same loop as the filter, whose
+// sample-to-sample wait leaves room for the cosines.
+template <bool Record>
+void resonance(Patch& p, int n, double* gainOut = nullptr, double* dampingOut = nullptr) {
     const float freq = single(double{single(double{p.resonanceFreq} * double{ByteScale})} * 100.0);
     const float reso = single(double{byteScaled(p.reso)} * 50.0);
     const SourceCurve freqCurve = p.curveOf(p.resonanceFreqSource);
@@ -129,7 +145,6 @@ void resonance(Patch& p, int n) {
     double root = 0.0; // sqrt(2) sqrt(-d^3), which only c decides
     double factor = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double x = mix[i];
         const float f = single(freqCurve.modulate(freq, i));
         const double r = resoCurve.modulate(reso, i);
         const auto fBits = std::bit_cast<std::uint32_t>(f);
@@ -148,11 +163,21 @@ void resonance(Patch& p, int n) {
         known = true;
         lastF = fBits;
         lastR = rBits;
-        const double v = roundedProduct(k, x - double{s1}) + double{s0};
-        s0 = single(v);
-        s1 = single(v + double{s1});
-        mix[i] = s1;
-        s0 = single(double{s0} * factor);
+        if constexpr (Record) {
+            gainOut[i] = k;
+            dampingOut[i] = factor;
+        }
+        resonanceStep(mix[i], k, factor, s0, s1);
+    }
+}
+
+// The resonance over the mix with the gain and damping a recording run kept.
+void resonanceWith(Patch& p, int n, const double* gain, const double* damping) {
+    float* mix = p.mix.data();
+    float s0 = 0.0f;
+    float s1 = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        resonanceStep(mix[i], gain[i], damping[i], s0, s1);
     }
 }
 
@@ -208,7 +233,10 @@ void flangerTaps(int start, int count, float sweep, float depth, float* taps) {
 // last sample is never processed, so a tap never reads past it. The taps of
 // a block are found first, apart from the mixing, which waits on samples it
 // has just written.
-void flanger(Patch& p, int n) {
+//
+// With keptTaps, the taps go there as well (reuse false) or come from there
+// (reuse true).
+void flanger(Patch& p, int n, float* keptTaps = nullptr, bool reuse = false) {
     if (n - 1 <= 0) {
         return;
     }
@@ -217,10 +245,13 @@ void flanger(Patch& p, int n) {
     const float depth = single(p.flangerDelay * 0.25);
     float* mix = p.mix.data();
     constexpr int TapBlock = maths::detail::CompactBuild ? 1 : 64;
-    float taps[TapBlock];
+    float blockTaps[TapBlock];
     for (int start = 0; start < n - 1; start += TapBlock) {
         const int count = std::min(TapBlock, n - 1 - start);
-        flangerTaps(start, count, sweep, depth, taps);
+        float* taps = keptTaps != nullptr ? keptTaps + start : blockTaps;
+        if (!reuse) {
+            flangerTaps(start, count, sweep, depth, taps);
+        }
         for (int k = 0; k < count; ++k) {
             const int i = start + k;
             const double x = mix[i];
@@ -281,7 +312,7 @@ void MasterChain::runStage(Patch& patch, Stage stage) {
         break;
     case Stage::Resonance:
         if ((patch.effects & Patch::ResonanceOn) != 0) {
-            resonance(patch, n);
+            resonance<false>(patch, n);
         }
         break;
     case Stage::Delay:
@@ -297,6 +328,21 @@ void MasterChain::runStage(Patch& patch, Stage stage) {
     case Stage::Volume:
         outputVolume(patch, n);
         break;
+    }
+}
+
+void MasterChain::runStage(Patch& patch, Stage stage, StageCoefficients& kept, bool reuse) {
+    const int n = patch.sampleCount();
+    if (stage == Stage::Resonance && (patch.effects & Patch::ResonanceOn) != 0) {
+        if (reuse) {
+            resonanceWith(patch, n, kept.resonanceGain.data(), kept.resonanceDamping.data());
+        } else {
+            resonance<true>(patch, n, kept.resonanceGain.data(), kept.resonanceDamping.data());
+        }
+    } else if (stage == Stage::Flanger && (patch.effects & Patch::FlangerOn) != 0) {
+        flanger(patch, n, kept.flangerTaps.data(), reuse);
+    } else {
+        runStage(patch, stage);
     }
 }
 

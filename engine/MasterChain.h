@@ -5,6 +5,7 @@
 namespace kilosynth {
 
 class Patch;
+struct StageCoefficients;
 
 // The fixed master effects run in place over the MixBuffer: overdrive and wave
 // folder, one-pole low-pass, resonance filter, feedback delay, flanger, volume.
@@ -22,6 +23,11 @@ public:
     void run(Patch& patch);
     // One stage of run, over the mix as it stands.
     void runStage(Patch& patch, Stage stage);
+    // runStage that keeps what the resonance and the flanger compute from
+    // their settings alone in `kept`, or, with `reuse`, takes it from there:
+    // only when the stage's settings, sources, length and rate are those of
+    // the run that kept it.
+    void runStage(Patch& patch, Stage stage, StageCoefficients& kept, bool reuse);
 
 private:
     std::array<float, MaxDelayLength> delayLine{};
