@@ -112,8 +112,7 @@ inline constexpr PairConstants SinePairConstants = {{
 // fastSinToFloat of both lanes of x at once, as the low two lanes of `out`:
 // the same operations lane by lane (packed IEEE arithmetic rounds each lane
 // as the scalar instruction does), so the same floats. False, with out
-// untouched, when either lane needs anything else: the long way, or the other
-// polynomial than its neighbour's (a quadrant boundary between them).
+// untouched, when either lane needs the long way.
 inline bool fastSinToFloatPair(__m128d x, __m128& out) {
     // Read through a pointer the optimiser cannot see into, so that each
     // constant is one load (mostly an operand of its instruction) rather
@@ -133,9 +132,6 @@ inline bool fastSinToFloatPair(__m128d x, __m128& out) {
     const __m128i kLanes = _mm_shuffle_epi32(_mm_castpd_si128(shifted), _MM_SHUFFLE(2, 0, 2, 0));
     const auto k0 = static_cast<unsigned>(_mm_cvtsi128_si32(kLanes));
     const auto k1 = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_shuffle_epi32(kLanes, 1)));
-    if (((k0 ^ k1) & 1) != 0) {
-        return false;
-    }
     const __m128d r =
         _mm_sub_pd(_mm_sub_pd(ax, _mm_mul_pd(kd, c(PairHalfPiA))),
                    _mm_add_pd(_mm_mul_pd(kd, c(PairHalfPiB)), _mm_mul_pd(kd, c(PairHalfPiC))));
@@ -147,22 +143,34 @@ inline bool fastSinToFloatPair(__m128d x, __m128& out) {
     const auto coefficient = [](PairConstant first, int i) {
         return static_cast<PairConstant>(first + i);
     };
-    __m128d y;
-    if ((k0 & 1) != 0) {
+    const auto cosine = [&] {
         const __m128d low =
             _mm_add_pd(term(PairMinusHalf, PairCos0),
                        _mm_mul_pd(z2, term(coefficient(PairCos0, 1), coefficient(PairCos0, 2))));
         const __m128d high = _mm_add_pd(term(coefficient(PairCos0, 3), coefficient(PairCos0, 4)),
                                         _mm_mul_pd(z2, c(coefficient(PairCos0, 5))));
-        y = _mm_add_pd(c(PairOne),
-                       _mm_mul_pd(z, _mm_add_pd(low, _mm_mul_pd(_mm_mul_pd(z2, z2), high))));
-    } else {
+        return _mm_add_pd(c(PairOne),
+                          _mm_mul_pd(z, _mm_add_pd(low, _mm_mul_pd(_mm_mul_pd(z2, z2), high))));
+    };
+    const auto sine = [&] {
         const __m128d low =
             _mm_add_pd(term(PairSin0, coefficient(PairSin0, 1)),
                        _mm_mul_pd(z2, term(coefficient(PairSin0, 2), coefficient(PairSin0, 3))));
         const __m128d high = term(coefficient(PairSin0, 4), coefficient(PairSin0, 5));
-        y = _mm_add_pd(
+        return _mm_add_pd(
             r, _mm_mul_pd(r, _mm_mul_pd(z, _mm_add_pd(low, _mm_mul_pd(_mm_mul_pd(z2, z2), high)))));
+    };
+    __m128d y;
+    if (((k0 ^ k1) & 1) == 0) {
+        y = (k0 & 1) != 0 ? cosine() : sine();
+    } else {
+        // A quadrant boundary between the lanes: both polynomials, each lane
+        // taking its own (an odd k the cosine's).
+        const __m128i oddK =
+            _mm_cmpeq_epi32(_mm_and_si128(kLanes, _mm_set1_epi32(1)), _mm_set1_epi32(1));
+        const __m128d takeCosine =
+            _mm_castsi128_pd(_mm_shuffle_epi32(oddK, _MM_SHUFFLE(1, 1, 0, 0)));
+        y = _mm_or_pd(_mm_and_pd(takeCosine, cosine()), _mm_andnot_pd(takeCosine, sine()));
     }
     // fastSinToFloat's test on each lane: the dropped bits not within 2^14
     // of 2^28 (unsigned, compared as signed after flipping the top bit), and

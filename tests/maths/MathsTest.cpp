@@ -177,7 +177,7 @@ TEST(SineBlocks, EqualSinToFloatOneByOne) {
 }
 
 #if defined(__SSE2__)
-TEST(SineBlocks, PairPathDecidesConsecutivePhasesAndDeclinesAcrossAQuadrant) {
+TEST(SineBlocks, PairPathDecidesConsecutivePhasesAndPairsAcrossAQuadrant) {
     __m128 pair;
     // Two neighbouring phases of a 220 Hz wave, both in the first quadrant.
     const double x0 = (10.0 * TwoPi) / (44100.0 / 220.0);
@@ -187,8 +187,12 @@ TEST(SineBlocks, PairPathDecidesConsecutivePhasesAndDeclinesAcrossAQuadrant) {
     _mm_storeu_ps(lanes, pair);
     EXPECT_EQ(bits(lanes[0]), bits(maths::sinToFloat(x0)));
     EXPECT_EQ(bits(lanes[1]), bits(maths::sinToFloat(x1)));
-    // One lane each side of pi/4: the sine and the cosine polynomial.
-    EXPECT_FALSE(maths::detail::fastSinToFloatPair(_mm_set_pd(0.8, 0.7), pair));
+    // One lane each side of pi/4: the sine polynomial for one, the cosine's
+    // for the other.
+    ASSERT_TRUE(maths::detail::fastSinToFloatPair(_mm_set_pd(0.8, 0.7), pair));
+    _mm_storeu_ps(lanes, pair);
+    EXPECT_EQ(bits(lanes[0]), bits(maths::sinToFloat(0.7)));
+    EXPECT_EQ(bits(lanes[1]), bits(maths::sinToFloat(0.8)));
 }
 #endif
 
