@@ -66,6 +66,16 @@ double signedAmplitude(float amp, bool negative) {
                                  (static_cast<std::uint64_t>(negative) << 63));
 }
 
+// Where two NaNs meet in a product, the one kept is the one the buffers
+// have always held: the sine's over the amplitude's, the amplitude's over
+// the saw's, the phase's over the frequency's.
+
+// A Saw sample: amp times 2 m - 1, m the phase's fraction of the period.
+double sawSample(float phase, float freq, float amp, double rate) {
+    const double m = maths::fmodOne((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5);
+    return orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
+}
+
 // The next noise draw as a sample of amplitude `amp`.
 double noiseSample(Noise& noise, float amp) {
     const double r = noise.draw();
@@ -102,10 +112,6 @@ struct WaveInputs {
     SourceCurve frequencySource;
 };
 
-// Where two NaNs meet in a product, the one kept is the one the buffers
-// have always held: the sine's over the amplitude's, the amplitude's over
-// the saw's, the phase's over the frequency's.
-
 // What a sample's wave needs, found in order for a block of samples.
 struct WaveBlock {
     static constexpr int Size = 64;
@@ -124,8 +130,7 @@ template <int Type> double waveSample(const WaveBlock& b, int k, double rate) {
     if constexpr (Type == static_cast<int>(WaveType::Sine)) {
         return orderedProduct(b.sine[k], amp);
     } else if constexpr (Type == static_cast<int>(WaveType::Saw)) {
-        const double m = maths::fmodOne((orderedProduct(phase, b.freq[k]) / (rate * 0.5)) * 0.5);
-        return orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
+        return sawSample(phase, b.freq[k], amp, rate);
     } else {
         return signedAmplitude(amp, squareIsNegative(phase, b.period[k]));
     }
@@ -285,8 +290,7 @@ void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, f
                 const float s = maths::sinToFloat((double{phase} * TwoPi) / period);
                 v = orderedProduct(s, amp);
             } else if (wave == WaveType::Saw) {
-                const double m = maths::fmodOne((orderedProduct(phase, freq) / (rate * 0.5)) * 0.5);
-                v = orderedProduct(amp, roundedProduct(2.0, m) - 1.0);
+                v = sawSample(phase, freq, amp, rate);
             } else if (wave == WaveType::Square) {
                 v = signedAmplitude(amp, squareIsNegative(phase, period));
             } else if (wave == WaveType::Noise) {
