@@ -2,13 +2,13 @@
 #include "engine/maths/DoubleDouble.h"
 #include "engine/maths/Maths.h"
 #include "engine/maths/QuadrantReduction.h"
+#include "engine/maths/SineCosineTable.h"
 #include "engine/maths/TaylorCoefficients.h"
 #include "engine/maths/TrigonometryPaths.h"
 
 #include <bit>
 #include <cfloat>
 #include <cstdint>
-#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,7 +17,7 @@
 // Method (Ziv's strategy, as in CRlibm and CORE-MATH). A fast evaluation gives
 // sin x or cos x as a double-double with a proven error bound; when the whole
 // interval it allows rounds to one double, that double is the correctly
-// rounded result. Otherwise (about once in 7000 calls) the exact evaluation
+// rounded result. Otherwise (about once in 10,000 calls) the exact evaluation
 // of ExactTrigonometry.cpp decides. Arguments of 2^20 and beyond go there at
 // once.
 //
@@ -27,27 +27,25 @@
 // and r carries an absolute error below k * 2^-120 plus 2^-105 |r|.
 //
 // Two evaluations of sin r or cos r follow, one for speed and one for size;
-// both are the Taylor series to r^21 and r^22 (P and Q below), and either
-// gives the same bits, as the result is correctly rounded.
+// either gives the same bits, as the result is correctly rounded.
 //
-// Speed builds. r = s + t, with s the leading 19 bits of r and |t| at most
-// 2^-18 (1 + 2^-16) |s|.
-// z = s^2 is then exact, and so is its product with any 15-bit number: the
-// Horner steps that need more than double precision multiply exactly by
-// cutting the other factor to 15 bits, without Dekker's splitting.
-// sin s = s + s (z P(z)) and cos s = (1 - z/2) + z (z Q(z)); the terms below
-// 2^-17 of the result are evaluated in plain doubles. Then
-//   f(s + t) = f(s) + t f'(s) (1 - t^2/6) + t^2/2 f''(s) + O(t^4 f),
-// where f' (the other function) needs only 2^-50.
-// Error, relative, in the worst case (r near pi/4): the series 2^-68.2 for the
-// sine (chiefly the roundings of the cut products' small parts: 2^-66 and
-// 2^-65 of terms at most 0.11 of the result) and 2^-69.4 for the cosine; the
-// correction 2^-69.7 (2^-51.7 of a term at most 2^-18 of the result); the
-// roundings of t and of the last sum 2^-71 each; the reduction 2^-105. At
-// most 2^-67 in all.
+// Speed builds (Tang's table method). a = j/256 is the table point nearest
+// r, and t = r - a with |t| <= 2^-9; the table holds sin a and cos a to 106
+// bits (SineCosineTable.h). Then, with (P, Q) = (sin a, cos a) for the sine
+// and (cos a, -sin a) for the cosine,
+//   f(a + t) = P + Q t - P (1 - cos t) - Q (t - sin t),
+// where 1 - cos t (below 2^-19) and t - sin t (below 2^-29.6) need only
+// their first three Taylor terms in plain doubles. P + Q t is formed exactly
+// but for a small part: Q's leading 35 bits times t's leading 18 bits is an
+// exact product, added to P exactly (Fast2Sum); the rest of Q t is below
+// 2^-17 of it. Error, relative, in the worst case: the plain-double terms
+// (1 - cos t times P: the rounding of t^2, of the series, of the product and
+// of the sums, 2^-72 each) and the last sums, at most 2^-68 in all; the
+// reduction 2^-105.
 //
-// Size-optimised builds (an intro's player) evaluate the same series in
-// double-double arithmetic by Horner's rule, in z = r^2 (DoubleDouble.h):
+// Size-optimised builds (an intro's player) need no table: the Taylor series
+// to r^21 and r^22, in double-double arithmetic by Horner's rule in z = r^2
+// (DoubleDouble.h):
 // plain doubles for the terms from r^9 and r^10 on, double-double steps with
 // the exact coefficients for the others. One loop serves both functions,
 // with no split of r and no correction. Error, relative: the plain-double
@@ -56,7 +54,8 @@
 // double-double operations (ten of them, each within 2^-103) and the
 // truncation of the series below 2^-82. At most 2^-72 in all.
 //
-// The rounding test allows 1.5 * 2^-67, plus the reduction's absolute error.
+// The rounding test allows 2^-67 (speed) or 1.5 * 2^-67 (size), plus the
+// reduction's absolute error.
 // Exactness does not depend on the build: products that must be rounded on
 // their own are hidden from contraction (DoubleDouble.h), a cut product is
 // exact whether fused or not, and a fused product elsewhere is only more
@@ -69,14 +68,12 @@ namespace {
 
 using namespace detail;
 
-// Relative error bound of the fast evaluation, with room to spare.
-constexpr double FastRelativeError = 0x1.8p-67;
-
-// Significant bits of s, the leading part of the reduced argument.
-constexpr int SplitBits = 19;
+// Relative error bound of the fast evaluations, with room to spare.
+constexpr double FastRelativeError = CompactBuild ? 0x1.8p-67 : 0x1p-67;
 
 constexpr std::uint64_t ExponentBits = 0x7FF0000000000000ull;
 constexpr std::uint64_t FractionBits = 0x000FFFFFFFFFFFFFull;
+[[maybe_unused]] constexpr std::uint64_t SignBit = 0x8000000000000000ull;
 
 double magnitude(double v) {
     return __builtin_fabs(v);
@@ -94,57 +91,24 @@ template <int Bits> double leadingBits(double v) {
 #endif
 }
 
-// a * b for an a of at most `Bits` significant bits: the product with b's
-// leading 53 - Bits bits is exact, the rest is small and rounded once.
-template <int Bits> DoubleDouble shortProduct(double a, const DoubleDouble& b) {
-    const double lead = leadingBits<53 - Bits>(b.hi);
-    return {a * lead, a * (b.hi - lead) + a * b.lo};
+// -0.0 for a negative v (or -0), else +0.0: only the sign bit of v.
+double signOf(double v) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(v), _mm_set_sd(-0.0)));
+#else
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & SignBit);
+#endif
 }
 
-// sin s or cos s as a double-double, for s of at most 19 bits and z = s^2:
-// sin s = s + s (z P(z)) and cos s = (1 - z/2) + z (z Q(z)), P and Q the
-// Taylor series to s^21 and s^22. The terms from s^9 and s^10 on in plain
-// doubles, then double-double Horner steps, the leading ones (where z p
-// matters beside the coefficient) with exact products of z and p cut to 15
-// bits, the others with the product rounded once. The same cut products
-// multiply by s or z at the end. `cosine` is a std::bool_constant: one copy
-// specialised for each function.
-template <typename Cosine> DoubleDouble sinOrCos(double s, double z, Cosine cosine) {
-    const double* c = cosine ? Cos : Sin;
-    const double* low = cosine ? CosLow : SinLow;
-    const int exactBelow = cosine ? 1 : 2;
-    // Estrin's scheme: a shorter chain of dependent operations.
-    const double z2 = z * z;
-    const double t =
-        ((c[3] + z * c[4]) + z2 * (c[5] + z * c[6])) + (z2 * z2) * ((c[7] + z * c[8]) + z2 * c[9]);
-    DoubleDouble p{t, 0.0};
-    for (int i = 2; i >= 0; --i) {
-        const DoubleDouble m =
-            i < exactBelow ? shortProduct<2 * SplitBits>(z, p) : DoubleDouble{z * p.hi, z * p.lo};
-        const DoubleDouble sum = fastTwoSum(c[i], m.hi);
-        p = {sum.hi, sum.lo + (low[i] + m.lo)};
-    }
-    const DoubleDouble a = cosine ? fastTwoSum(1.0, -0.5 * z) : DoubleDouble{s, 0.0};
-    const DoubleDouble w =
-        shortProduct<2 * SplitBits>(cosine ? z : s, shortProduct<2 * SplitBits>(z, p));
-    const DoubleDouble m = fastTwoSum(a.hi, w.hi);
-    return fastTwoSum(m.hi, m.lo + (a.lo + w.lo));
-}
-
-// Plain-double sin s and cos s from z = s^2, the Taylor series to s^15 and
-// s^16 by Estrin's scheme: relative error below 2^-52 (truncation 2^-54 and
-// 2^-58, and the roundings).
-double plainSin(double s, double z) {
-    const double z2 = z * z;
-    const double low = (Sin[0] + Sin[1] * z) + z2 * (Sin[2] + Sin[3] * z);
-    const double high = (Sin[4] + Sin[5] * z) + z2 * Sin[6];
-    return s + s * (z * (low + (z2 * z2) * high));
-}
-double plainCos(double z) {
-    const double z2 = z * z;
-    const double low = (-0.5 + Cos[0] * z) + z2 * (Cos[1] + Cos[2] * z);
-    const double high = (Cos[3] + Cos[4] * z) + z2 * (Cos[5] + Cos[6] * z);
-    return 1.0 + z * (low + (z2 * z2) * high);
+// v with its sign flipped where `sign` is -0.0, unchanged where it is +0.0;
+// without a branch, whose outcome would be a coin toss.
+double withSignFlipped(double v, double sign) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(v), _mm_set_sd(sign)));
+#else
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^
+                                 std::bit_cast<std::uint64_t>(sign));
+#endif
 }
 
 // True when every value within `error` of y.hi + y.lo has y.hi as its nearest
@@ -178,26 +142,42 @@ double sinCos(double x, Trig function) {
 // The speed builds' evaluation (see the top of this file): sin r or cos r
 // for r = sh.hi + sh.lo - kd * HalfPiC, as a double-double.
 DoubleDouble speedSinOrCos(const DoubleDouble& sh, double kd, bool cosine) {
-    // r = s + t: s is r.hi cut to 19 bits, so r.hi - s is exact.
-    DoubleDouble r = {sh.hi, sh.lo - kd * HalfPiC};
-    double s = leadingBits<SplitBits>(r.hi);
-    double t = (r.hi - s) + r.lo;
-    // Within k 2^-50 of a multiple of pi/2 (x near pi, say), r.lo can make t
-    // outgrow 2^-18 s; normalised, |r.lo| <= 2^-53 |r| and t stays below.
-    if (!(magnitude(t) <= 0x1.0001p-18 * magnitude(s))) {
-        r = twoSum(r.hi, r.lo);
-        s = leadingBits<SplitBits>(r.hi);
-        t = (r.hi - s) + r.lo;
+    // r normalised: |r.lo| <= 2^-53 |r.hi|, which the terms left out below
+    // need.
+    DoubleDouble r = twoSum(sh.hi, sh.lo - kd * HalfPiC);
+    // Made positive: sin(-r) = -sin r, cos(-r) = cos r.
+    const double sign = signOf(r.hi);
+    r = {withSignFlipped(r.hi, sign), withSignFlipped(r.lo, sign)};
+    // a = j/256 nearest r.hi; th = r.hi - a is exact (Sterbenz: r.hi lies
+    // within a/2 .. 2a, or a is 0), and t = th + r.lo.
+    const double shifted = r.hi * SineCosineSteps + RoundingShift;
+    const auto j = static_cast<unsigned>(std::bit_cast<std::uint64_t>(shifted) & 0xFFFFFFFFu);
+    if (j > SineCosineLastEntry) {
+        // Not for |r| <= pi/4 + 2^-30; a NaN fails the rounding test.
+        return {__builtin_nan(""), 0.0};
     }
-    const double z = s * s;
-    // f(s) as m and f'(s) (the other function: the correction needs only
-    // 2^-50 of it, evaluated alongside m, off the critical path) as the
-    // slope, then f(s + t).
-    const DoubleDouble m =
-        cosine ? sinOrCos(s, z, std::true_type{}) : sinOrCos(s, z, std::false_type{});
-    const double slope = cosine ? -plainSin(s, z) : plainCos(z);
-    const double correction = t * (slope * (1.0 - t * t * (1.0 / 6.0)) - 0.5 * t * m.hi);
-    return fastTwoSum(m.hi, m.lo + correction);
+    const double th = r.hi - (shifted - RoundingShift) * (1.0 / SineCosineSteps);
+    const SineCosineEntry& e = SineCosineTable[j];
+    const DoubleDouble p = cosine ? DoubleDouble{e.cosHi, e.cosLo} : DoubleDouble{e.sinHi, e.sinLo};
+    const DoubleDouble q =
+        cosine ? DoubleDouble{-e.sinHi, -e.sinLo} : DoubleDouble{e.cosHi, e.cosLo};
+    // Q th: the product of the leading bits exactly, the rest rounded once.
+    const double qLead = leadingBits<35>(q.hi);
+    const double qRest = (q.hi - qLead) + q.lo;
+    const double tLead = leadingBits<18>(th);
+    const double qt = qLead * tLead;
+    const double qtRest = qLead * (th - tLead) + qRest * th;
+    // 1 - cos t (with the cross term th r.lo of t^2) and t - sin t.
+    const double z = th * th;
+    const double oneMinusCos =
+        0.5 * z * (1.0 - z * (1.0 / 12.0) + (z * z) * (1.0 / 360.0)) + th * r.lo;
+    const double tMinusSin =
+        th * z * (1.0 / 6.0) * (1.0 - z * (1.0 / 20.0) + (z * z) * (1.0 / 840.0));
+    const DoubleDouble lead = fastTwoSum(p.hi, qt);
+    const double rest = (p.lo + qtRest + q.hi * r.lo) - (p.hi * oneMinusCos + q.hi * tMinusSin);
+    const DoubleDouble y = fastTwoSum(lead.hi, lead.lo + rest);
+    const double ySign = cosine ? 0.0 : sign;
+    return {withSignFlipped(y.hi, ySign), withSignFlipped(y.lo, ySign)};
 }
 
 // The size-optimised builds' evaluation (see the top of this file): sin r or
@@ -220,17 +200,11 @@ DoubleDouble compactSinOrCos(const DoubleDouble& sh, double kd, bool cosine) {
     return cosine ? add({1.0, 0.0}, multiply(z, p)) : add(r, multiply(multiply(r, z), p));
 }
 
-} // namespace
-
-namespace detail {
-
-double fastSinCos(double x, Trig function) {
-    const double ax = magnitude(x);
-    if (!(ax >= TinyLimit && ax < ReductionLimit)) {
-        return __builtin_nan("");
-    }
+// The fast evaluation and its error bound, for 2^-27 <= |x| < 2^20.
+[[gnu::always_inline]] inline SinCosEstimate estimate(double x, Trig function) {
     // r = |x| - k pi/2: |x| - k A and k B are exact, and so is their sum as
     // sh.hi + sh.lo; each evaluation takes k C away.
+    const double ax = magnitude(x);
     const Quadrant q = nearestQuadrant(ax);
     const DoubleDouble sh = twoSum(ax - q.kd * HalfPiA, -(q.kd * HalfPiB));
     const unsigned quadrant = q.k + (function == Trig::Cosine ? 1 : 0);
@@ -239,10 +213,25 @@ double fastSinCos(double x, Trig function) {
         CompactBuild ? compactSinOrCos(sh, q.kd, cosine) : speedSinOrCos(sh, q.kd, cosine);
     // The bound is relative to the result; y.hi is within 2^-52 of it.
     const double error = magnitude(y.hi) * (FastRelativeError * (1.0 + 0x1p-16)) + q.kd * 0x1p-120;
-    if (!roundsSafely(y, error)) {
+    return negativeResult(x, quadrant, function) ? SinCosEstimate{{-y.hi, -y.lo}, error}
+                                                 : SinCosEstimate{y, error};
+}
+
+} // namespace
+
+namespace detail {
+
+SinCosEstimate fastSinCosEstimate(double x, Trig function) {
+    return estimate(x, function);
+}
+
+double fastSinCos(double x, Trig function) {
+    const double ax = magnitude(x);
+    if (!(ax >= TinyLimit && ax < ReductionLimit)) {
         return __builtin_nan("");
     }
-    return negativeResult(x, quadrant, function) ? -y.hi : y.hi;
+    const SinCosEstimate y = estimate(x, function);
+    return roundsSafely(y.value, y.error) ? y.value.hi : __builtin_nan("");
 }
 
 } // namespace detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/maths/DoubleDouble.h"
 #include "engine/maths/StrictFloatingPoint.h"
 
 // The evaluation paths behind sin, cos and sinToFloat (Maths.h), apart so that
@@ -7,6 +8,15 @@
 namespace kilosynth::maths::detail {
 
 enum class Trig { Sine, Cosine };
+
+// The fast evaluation before its rounding test: sin(x) or cos(x) as a
+// double-double, and the bound on its distance from the exact value. For
+// 2^-27 <= |x| < 2^20.
+struct SinCosEstimate {
+    DoubleDouble value;
+    double error;
+};
+SinCosEstimate fastSinCosEstimate(double x, Trig function);
 
 // The double-double evaluation with its rounding test: sin(x) or cos(x)
 // correctly rounded, or NaN when the test cannot decide the rounding. For

@@ -1,10 +1,12 @@
 #include "engine/Sequencer.h"
 #include "engine/maths/Maths.h"
+#include "engine/maths/SineCosineTable.h"
 #include "engine/maths/SineEstimate.h"
 #include "engine/maths/TrigonometryPaths.h"
 #include "tests/maths/ArgumentFamilies.h"
 #include "tests/support/CaseName.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -191,6 +193,73 @@ TEST_P(MpfrVerification, NoResultMisrounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maths, MpfrVerification, ::testing::ValuesIn(Families), test::CaseName());
+
+// Correct rounding rests on the fast evaluation's error bound: the rounding
+// test trusts it. Over a tenth of every family, the double-double before the
+// test lies within its bound of the exact value (MPFR at 300 bits). Most
+// misroundings a wrong bound would cause land far from a tie and stay
+// unseen above; here the bound itself is measured.
+TEST_P(MpfrVerification, FastEstimateWithinItsBound) {
+    const Family& family = GetParam();
+    const std::vector<double> args = family.arguments(scaled(family.fullCount / 10));
+    mpfr_t x;
+    mpfr_t exact[2];
+    mpfr_t estimate;
+    mpfr_inits2(300, x, exact[0], exact[1], estimate, static_cast<mpfr_ptr>(nullptr));
+    std::size_t outside = 0;
+    double worst = 0.0; // the largest error as a fraction of its bound
+    for (const double arg : args) {
+        const double ax = std::fabs(arg);
+        if (!(ax >= 0x1p-27 && ax < 0x1p20)) {
+            continue;
+        }
+        mpfr_set_d(x, arg, MPFR_RNDN);
+        mpfr_sin_cos(exact[0], exact[1], x, MPFR_RNDN);
+        for (const Trig function : {Trig::Sine, Trig::Cosine}) {
+            const auto y = maths::detail::fastSinCosEstimate(arg, function);
+            mpfr_set_d(estimate, y.value.hi, MPFR_RNDN);
+            mpfr_add_d(estimate, estimate, y.value.lo, MPFR_RNDN);
+            mpfr_sub(estimate, estimate, exact[function == Trig::Cosine ? 1 : 0], MPFR_RNDN);
+            const double ratio = std::fabs(mpfr_get_d(estimate, MPFR_RNDU)) / y.error;
+            worst = std::max(worst, ratio);
+            if (!(ratio <= 1.0) && ++outside <= 5) {
+                ADD_FAILURE() << (function == Trig::Cosine ? "cos(" : "sin(") << std::hexfloat
+                              << arg << "): error " << ratio << " times its bound";
+            }
+        }
+    }
+    mpfr_clears(x, exact[0], exact[1], estimate, static_cast<mpfr_ptr>(nullptr));
+    std::printf("%s: %zu arguments; the largest error is %.3g of its bound\n", family.name,
+                args.size(), worst);
+    EXPECT_EQ(outside, 0u);
+}
+
+// Every entry of the table the speed builds start from: the nearest double to
+// sin(j/256) and cos(j/256), and the nearest double to what remains.
+TEST(MpfrTableVerification, EverySineCosineEntryIsNearest) {
+    mpfr_t a;
+    mpfr_t sine;
+    mpfr_t cosine;
+    mpfr_inits2(300, a, sine, cosine, static_cast<mpfr_ptr>(nullptr));
+    const auto split = [](mpfr_t value) {
+        const double hi = mpfr_get_d(value, MPFR_RNDN);
+        mpfr_sub_d(value, value, hi, MPFR_RNDN);
+        return maths::DoubleDouble{hi, mpfr_get_d(value, MPFR_RNDN)};
+    };
+    for (int j = 0; j <= maths::detail::SineCosineLastEntry; ++j) {
+        mpfr_set_si(a, j, MPFR_RNDN);
+        mpfr_div_d(a, a, maths::detail::SineCosineSteps, MPFR_RNDN);
+        mpfr_sin_cos(sine, cosine, a, MPFR_RNDN);
+        const maths::DoubleDouble s = split(sine);
+        const maths::DoubleDouble c = split(cosine);
+        const auto& entry = maths::detail::SineCosineTable[j];
+        EXPECT_EQ(bits(entry.sinHi), bits(s.hi)) << "entry " << j;
+        EXPECT_EQ(bits(entry.sinLo), bits(s.lo)) << "entry " << j;
+        EXPECT_EQ(bits(entry.cosHi), bits(c.hi)) << "entry " << j;
+        EXPECT_EQ(bits(entry.cosLo), bits(c.lo)) << "entry " << j;
+    }
+    mpfr_clears(a, sine, cosine, static_cast<mpfr_ptr>(nullptr));
+}
 
 // The sequencer's note frequencies: 440 * 1.0594630943592953^(n - 69) with the
 // power correctly rounded, for every note byte.
