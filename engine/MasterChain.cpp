@@ -49,6 +49,28 @@ void overdriveAndWrap(Patch& p, int n) {
     };
     int i = 0;
 #if defined(__SSE2__)
+    // With neither drive nor fold (both 0, nothing modulating them) the stage
+    // only clamps to -1..1: y + 1 - 1 is y again wherever y + 1 is exact,
+    // |y| >= 2^-29, and +0 for a zero of either sign. Four floats at a time;
+    // a group with a smaller value takes the scalar steps.
+    const bool clampsOnly =
+        limit == 0.0f && wrap == 0.0f && limitCurve.isNone() && wrapCurve.isNone();
+    if (!maths::detail::CompactBuild && clampsOnly) {
+        const __m128 smallestExact = _mm_set1_ps(0x1p-29f);
+        const __m128 signMask = _mm_set1_ps(-0.0f);
+        for (; i + 3 < n; i += 4) {
+            const __m128 y = packed::clampUnit(_mm_loadu_ps(mix + i));
+            const __m128 zero = _mm_cmpeq_ps(y, _mm_setzero_ps());
+            const __m128 exact = _mm_cmpge_ps(_mm_andnot_ps(signMask, y), smallestExact);
+            if (_mm_movemask_ps(_mm_or_ps(zero, exact)) == 15) {
+                _mm_storeu_ps(mix + i, _mm_andnot_ps(zero, y));
+            } else {
+                for (int k = i; k < i + 4; ++k) {
+                    overdriveOne(k);
+                }
+            }
+        }
+    }
     // Two at a time where both folds stay within w < 8 (fmod's inline cases);
     // a pair with anything else (NaN included) takes the scalar steps.
     if constexpr (!maths::detail::CompactBuild) {

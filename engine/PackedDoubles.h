@@ -1,10 +1,11 @@
 #pragma once
 
-// Two samples at once with SSE2: packed IEEE arithmetic rounds each lane
-// exactly as the scalar instruction does, so a loop written with these gives
-// the scalar loop's bits. The helpers keep the two rules the scalar code
-// keeps: a product an addition follows is rounded on its own (never fused),
-// and where both factors are NaN the first one's NaN is kept.
+// Two samples at once with SSE2 (four where floats suffice): packed IEEE
+// arithmetic rounds each lane exactly as the scalar instruction does, so a
+// loop written with these gives the scalar loop's bits. The helpers keep the
+// two rules the scalar code keeps: a product an addition follows is rounded
+// on its own (never fused), and where both factors are NaN the first one's
+// NaN is kept.
 #if defined(__SSE2__)
 
 #include "engine/SourceCurve.h"
@@ -53,6 +54,16 @@ inline __m128d clampUnit(__m128d v) {
     const __m128d upper = _mm_set1_pd(1.0);
     __asm__("maxpd %1, %0" : "+x"(v) : "x"(lower));
     __asm__("minpd %1, %0" : "+x"(v) : "x"(upper));
+    return v;
+}
+
+// clampUnit on four floats: a float within -1..1 is the same value as a
+// double, so the float clamp gives the same bits, NaN again -1.
+inline __m128 clampUnit(__m128 v) {
+    const __m128 lower = _mm_set1_ps(-1.0f);
+    const __m128 upper = _mm_set1_ps(1.0f);
+    __asm__("maxps %1, %0" : "+x"(v) : "x"(lower));
+    __asm__("minps %1, %0" : "+x"(v) : "x"(upper));
     return v;
 }
 

@@ -274,7 +274,24 @@ class Overdrive : public MasterStage, public ::testing::WithParamInterface<Drive
 
 TEST_P(Overdrive, AgreesWithThePlainFormula) {
     const DriveCase& c = GetParam();
-    const std::vector<float> input = mixLike(n, 31);
+    std::vector<float> input = mixLike(n, 31);
+    // Beyond the mix's usual range: what the clamp meets (NaN, infinities,
+    // sums past 1), and the smallest values y + 1 - 1 gives back exactly and
+    // the largest it does not.
+    const float beyond[] = {static_cast<float>(NaN),
+                            static_cast<float>(-NaN),
+                            static_cast<float>(Infinity),
+                            static_cast<float>(-Infinity),
+                            3.5f,
+                            -2.25f,
+                            0x1p-29f,
+                            -0x1p-29f,
+                            0x1.000002p-29f,
+                            0x1.fffffep-30f,
+                            -0x1.fffffep-30f};
+    for (std::size_t k = 0; k < std::size(beyond); ++k) {
+        input[17 * k + 5] = beyond[k];
+    }
     std::vector<float> limitCurve = constant(n, 1.0f);
     std::vector<float> wrapCurve = constant(n, 1.0f);
     patch.limit = c.limit;
