@@ -210,12 +210,39 @@ void feedbackDelay(Patch& p, int n, float* line) {
     const float level = byteScaled(p.delayLevel);
     float* mix = p.mix.data();
     std::fill_n(line, length, 0.0f);
-    for (int i = 0; i < n; ++i) {
+    // slot is i % length, counted on rather than divided for.
+    int slot = 0;
+    const auto delayOne = [&](int i) {
         const double x = mix[i];
-        float& slot = line[i % length];
-        const double d = slot; // read before it is overwritten
-        slot = single((x + d) * double{level});
+        const double d = line[slot]; // read before it is overwritten
+        line[slot] = single((x + d) * double{level});
         mix[i] = single(d + x);
+        slot = slot + 1 == length ? 0 : slot + 1;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Two at a time where both slots lie before the line's end (never, in a
+    // line of one sample). Such a line was written at least two samples
+    // back, so the pair's slots already hold what each sample reads.
+    if (!maths::detail::CompactBuild) {
+        const __m128d feedback = _mm_set1_pd(double{level});
+        while (i + 1 < n) {
+            if (slot + 1 == length) {
+                delayOne(i);
+                ++i;
+                continue;
+            }
+            const __m128d x = packed::load(mix + i);
+            const __m128d d = packed::load(line + slot);
+            packed::store(line + slot, _mm_mul_pd(_mm_add_pd(x, d), feedback));
+            packed::store(mix + i, _mm_add_pd(d, x));
+            slot = slot + 2 == length ? 0 : slot + 2;
+            i += 2;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        delayOne(i);
     }
 }
 

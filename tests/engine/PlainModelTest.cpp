@@ -340,6 +340,34 @@ TEST_F(MasterStage, VolumeAgreesWithThePlainFormula) {
     EXPECT_TRUE(sameBuffers(want, run(MasterChain::Stage::Volume).data()));
 }
 
+// Lines of one sample (each output feeds the next), of an even length (the
+// pairs meet the line's end together) and of odd ones (a pair would straddle
+// it), at full and partial feedback.
+TEST_F(MasterStage, DelayAgreesWithThePlainFormula) {
+    std::vector<float> input = mixLike(n, 51);
+    input[3] = static_cast<float>(NaN);
+    input[60] = static_cast<float>(Infinity);
+    patch.effects = Patch::DelayOn;
+    for (const int time : {0, 1, 2, 40}) {
+        for (const int level : {255, 77}) {
+            patch.delayTime = static_cast<std::uint8_t>(time);
+            patch.delayLevel = static_cast<std::uint8_t>(level);
+            const auto length = static_cast<std::size_t>(25 * time + 1);
+            const auto feedback = static_cast<float>(level * double{ByteScale});
+            std::vector<float> line(length, 0.0f);
+            std::vector<float> want(static_cast<std::size_t>(n));
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                const double d = line[i % length];
+                line[i % length] = static_cast<float>((input[i] + d) * double{feedback});
+                want[i] = static_cast<float>(d + input[i]);
+            }
+            setMix(input);
+            EXPECT_TRUE(sameBuffers(want, run(MasterChain::Stage::Delay).data()))
+                << "time " << time << ", level " << level;
+        }
+    }
+}
+
 struct FlangerCase {
     const char* name;
     std::uint8_t length; // in blocks of 1024 samples
