@@ -49,17 +49,25 @@ void overdriveAndWrap(Patch& p, int n) {
     };
     int i = 0;
 #if defined(__SSE2__)
-    // With neither drive nor fold (both 0, nothing modulating them) the stage
-    // only clamps to -1..1: y + 1 - 1 is y again wherever y + 1 is exact,
-    // |y| >= 2^-29, and +0 for a zero of either sign. Four floats at a time;
-    // a group with a smaller value takes the scalar steps.
-    const bool clampsOnly =
-        limit == 0.0f && wrap == 0.0f && limitCurve.isNone() && wrapCurve.isNone();
-    if (!maths::detail::CompactBuild && clampsOnly) {
+    // With no fold (wrap 0, nothing modulating it or the drive) the stage
+    // only drives and clamps: y + 1 - 1 is y again wherever y + 1 is exact,
+    // |y| >= 2^-29, and +0 for a zero of either sign. Four samples at a time
+    // (in floats alone without drive: x * 1 is x); a group with a smaller
+    // value takes the scalar steps.
+    const bool foldsNothing = wrap == 0.0f && wrapCurve.isNone() && limitCurve.isNone();
+    if (!maths::detail::CompactBuild && foldsNothing) {
+        const __m128d gain = _mm_set1_pd(double{limit} + 1.0);
         const __m128 smallestExact = _mm_set1_ps(0x1p-29f);
         const __m128 signMask = _mm_set1_ps(-0.0f);
         for (; i + 3 < n; i += 4) {
-            const __m128 y = packed::clampUnit(_mm_loadu_ps(mix + i));
+            __m128 y;
+            if (limit == 0.0f) {
+                y = packed::clampUnit(_mm_loadu_ps(mix + i));
+            } else {
+                const __m128d low = packed::clampUnit(_mm_mul_pd(packed::load(mix + i), gain));
+                const __m128d high = packed::clampUnit(_mm_mul_pd(packed::load(mix + i + 2), gain));
+                y = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+            }
             const __m128 zero = _mm_cmpeq_ps(y, _mm_setzero_ps());
             const __m128 exact = _mm_cmpge_ps(_mm_andnot_ps(signMask, y), smallestExact);
             if (_mm_movemask_ps(_mm_or_ps(zero, exact)) == 15) {

@@ -263,6 +263,9 @@ struct DriveCase {
 
 const DriveCase DriveCases[] = {
     {"NothingSet", 0, 0, nullptr, nullptr},
+    {"DrivesWithoutFolding", 4, 0, nullptr, nullptr},
+    {"DrivesHardWithoutFolding", 255, 0, nullptr, nullptr},
+    {"FoldsWithoutDriving", 0, 120, nullptr, nullptr},
     {"ClipsAndFolds", 200, 180, nullptr, nullptr},
     {"Curves", 40, 10, [](int n) { return uniform(n, 21, 0.0, 1.0); },
      [](int n) { return uniform(n, 22, -1.0, 1.0); }},
