@@ -139,15 +139,10 @@ double sinCos(double x, Trig function) {
     return detail::exactSinCos(x, function);
 }
 
-// The speed builds' evaluation (see the top of this file): sin r or cos r
-// for r = sh.hi + sh.lo - kd * HalfPiC, as a double-double.
-DoubleDouble speedSinOrCos(const DoubleDouble& sh, double kd, bool cosine) {
-    // r normalised: |r.lo| <= 2^-53 |r.hi|, which the terms left out below
-    // need.
-    DoubleDouble r = twoSum(sh.hi, sh.lo - kd * HalfPiC);
-    // Made positive: sin(-r) = -sin r, cos(-r) = cos r.
-    const double sign = signOf(r.hi);
-    r = {withSignFlipped(r.hi, sign), withSignFlipped(r.lo, sign)};
+// The table evaluation (see the top of this file): sin r or cos r for r >= 0
+// within the table's reach (r.hi <= 0.794), normalised (|r.lo| <= 2^-53
+// r.hi), as a double-double. One copy for each function.
+template <bool Cosine> DoubleDouble tableSinOrCos(const DoubleDouble& r) {
     // a = j/256 nearest r.hi; th = r.hi - a is exact (Sterbenz: r.hi lies
     // within a/2 .. 2a, or a is 0), and t = th + r.lo.
     const double shifted = r.hi * SineCosineSteps + RoundingShift;
@@ -158,9 +153,9 @@ DoubleDouble speedSinOrCos(const DoubleDouble& sh, double kd, bool cosine) {
     }
     const double th = r.hi - (shifted - RoundingShift) * (1.0 / SineCosineSteps);
     const SineCosineEntry& e = SineCosineTable[j];
-    const DoubleDouble p = cosine ? DoubleDouble{e.cosHi, e.cosLo} : DoubleDouble{e.sinHi, e.sinLo};
+    const DoubleDouble p = Cosine ? DoubleDouble{e.cosHi, e.cosLo} : DoubleDouble{e.sinHi, e.sinLo};
     const DoubleDouble q =
-        cosine ? DoubleDouble{-e.sinHi, -e.sinLo} : DoubleDouble{e.cosHi, e.cosLo};
+        Cosine ? DoubleDouble{-e.sinHi, -e.sinLo} : DoubleDouble{e.cosHi, e.cosLo};
     // Q th: the product of the leading bits exactly, the rest rounded once.
     const double qLead = leadingBits<35>(q.hi);
     const double qRest = (q.hi - qLead) + q.lo;
@@ -175,9 +170,23 @@ DoubleDouble speedSinOrCos(const DoubleDouble& sh, double kd, bool cosine) {
         th * z * (1.0 / 6.0) * (1.0 - z * (1.0 / 20.0) + (z * z) * (1.0 / 840.0));
     const DoubleDouble lead = fastTwoSum(p.hi, qt);
     const double rest = (p.lo + qtRest + q.hi * r.lo) - (p.hi * oneMinusCos + q.hi * tMinusSin);
-    const DoubleDouble y = fastTwoSum(lead.hi, lead.lo + rest);
-    const double ySign = cosine ? 0.0 : sign;
-    return {withSignFlipped(y.hi, ySign), withSignFlipped(y.lo, ySign)};
+    return fastTwoSum(lead.hi, lead.lo + rest);
+}
+
+// The speed builds' evaluation: sin r or cos r for r = sh.hi + sh.lo -
+// kd * HalfPiC, as a double-double.
+DoubleDouble speedSinOrCos(const DoubleDouble& sh, double kd, bool cosine) {
+    // r normalised: |r.lo| <= 2^-53 |r.hi|, which the terms left out above
+    // need.
+    DoubleDouble r = twoSum(sh.hi, sh.lo - kd * HalfPiC);
+    // Made positive: sin(-r) = -sin r, cos(-r) = cos r.
+    const double sign = signOf(r.hi);
+    r = {withSignFlipped(r.hi, sign), withSignFlipped(r.lo, sign)};
+    if (cosine) {
+        return tableSinOrCos<true>(r);
+    }
+    const DoubleDouble y = tableSinOrCos<false>(r);
+    return {withSignFlipped(y.hi, sign), withSignFlipped(y.lo, sign)};
 }
 
 // The size-optimised builds' evaluation (see the top of this file): sin r or
@@ -241,6 +250,17 @@ double sin(double x) {
 }
 
 double cos(double x) {
+    if constexpr (!CompactBuild) {
+        // Within the table's reach (the resonance's angles, for one) the
+        // reduction has nothing to take away: r is |x| itself.
+        const double ax = magnitude(x);
+        if (ax >= TinyLimit && ax <= 0.79) {
+            const DoubleDouble y = tableSinOrCos<true>({ax, 0.0});
+            if (roundsSafely(y, y.hi * (FastRelativeError * (1.0 + 0x1p-16)))) {
+                return y.hi;
+            }
+        }
+    }
     return sinCos(x, Trig::Cosine);
 }
 
