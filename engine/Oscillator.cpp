@@ -236,8 +236,12 @@ template <int Type> void writeWaves(WaveBlock& b, int count, double rate, double
 // AmpVaries and FreqVaries are false where nothing modulates that value (no
 // sequencer, no source): it is then the same float at every sample.
 template <int Type, bool AmpVaries = true, bool FreqVaries = true>
-void renderWave(const WaveInputs& in, Oscillator::WaveType type, Noise& noise, float* out, int n) {
+void renderWave(const WaveInputs& inputs, Oscillator::WaveType type, Noise& noise, float* out,
+                int n) {
     using WaveType = Oscillator::WaveType;
+    // A copy no one else can reach: its fields stay in registers across the
+    // loop instead of being read again after every store.
+    const WaveInputs in = inputs;
     constexpr bool Blocks =
         !maths::detail::CompactBuild && Type != 0 && Type != static_cast<int>(WaveType::Noise);
     const double rate = in.rate;
