@@ -46,8 +46,9 @@ public:
         subcommand->add_option("inputs", inputs_, "Patch files (.trq) to render")->required();
         subcommand
             ->add_option("-o,--output", output_,
-                         "WAV file to write; with a folder (an existing one, or a name ending "
-                         "in /) each input becomes FOLDER/NAME.wav. Several inputs need a folder")
+                         "WAV file to write; with a folder (it must exist; a name ending in / "
+                         "always names one) each input becomes FOLDER/NAME.wav. Several inputs "
+                         "need a folder")
             ->required();
         subcommand->add_flag("--float", floatSamples_,
                              "Write 32-bit float samples of the mix instead of 16-bit PCM");
