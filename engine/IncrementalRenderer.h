@@ -68,7 +68,7 @@ private:
     void bump(int source) { versions[static_cast<std::size_t>(source)] = nextVersion++; }
 
     // Entries as sources are numbered: 0..7 envelopes, 8..15 oscillators, 16
-    // the sequencer (both curves). A new version whenever a buffer changes.
+    // the sequencer (both curves). A fresh version number whenever a buffer changes.
     std::array<std::uint32_t, SourceCount> versions{};
     std::uint32_t nextVersion = 1;
     static constexpr std::uint32_t LastVersionBeforeRestart = 0xFFFFFF00u;

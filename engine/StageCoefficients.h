@@ -10,7 +10,7 @@ namespace kilosynth {
 // sources alone, sample by sample, apart from the mix they filter: the
 // resonance's gain and damping, and the flanger's taps. Kept by the
 // incremental renderer, so that an edit before these stages runs them over
-// the new mix without computing them again (the resonance's cosines are most
+// the changed mix without computing them again (the resonance's cosines are most
 // of its cost).
 struct StageCoefficients {
     std::array<double, MaxSamples> resonanceGain;
